@@ -1,6 +1,7 @@
 // Fixed-width texts: a Text<N> keeps at most N characters. Assigning a longer value cuts it;
 // comparisons ignore trailing blanks, so "1" and "1   " are the same code and a blank sorts
-// below "1".
+// below "1". Texts are UTF-8; a width counts characters, not bytes. The system holds texts with
+// a terminating zero, so a text ends at its first NUL byte.
 #pragma once
 
 #include <compare>
@@ -12,6 +13,9 @@ namespace rt {
 
 // Trailing blanks removed (the system's "clip").
 std::string_view clip(std::string_view s);
+// Case mapping of ASCII letters and of the Latin-1 letters of UTF-8 (á é í ó ú ü ñ and the rest
+// of U+00E0..U+00FE, except ÷ and ×); every other byte is copied as it is. Independent of the
+// C locale, so a program that sets one cannot break UTF-8 texts.
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
 // Compares two texts as the system does: trailing blanks do not count.
@@ -31,11 +35,14 @@ class TextBase {
   operator std::string_view() const { return value_; }
 
   // Stores at most `width` characters of s (UTF-8 characters, not bytes; a character is
-  // never split).
+  // never split). Whatever follows a NUL byte in s is not part of the text.
   void assign(std::string_view s, size_t width) { value_.assign(s.substr(0, cutPoint(s, width))); }
-  // Byte length of the first `width` characters of s.
+  // Byte length of the first `width` characters of s, stopping at a NUL byte.
   static size_t cutPoint(std::string_view s, size_t width);
   void clear() { value_.clear(); }
+  // The stored characters, for drivers that fill a text in place; whoever writes through it
+  // keeps the text within its width.
+  std::string& raw() { return value_; }
 
  protected:
   std::string value_;
@@ -46,9 +53,9 @@ class Text : public TextBase {
  public:
   static constexpr size_t width = N;
   Text() = default;
-  Text(std::string_view s) { assign(s, N); }  // NOLINT: texts convert like the system's
-  Text(const char* s) { assign(s, N); }       // NOLINT
-  Text(const std::string& s) { assign(s, N); }  // NOLINT
+  Text(std::string_view s) { assign(s, N); }      // NOLINT: texts convert like the system's
+  Text(const char* s) { assign(s ? s : "", N); }  // NOLINT
+  Text(const std::string& s) { assign(s, N); }    // NOLINT
   template <size_t M>
   Text(const Text<M>& o) {  // NOLINT
     assign(o.view(), N);
@@ -58,7 +65,7 @@ class Text : public TextBase {
     assign(s, N);
     return *this;
   }
-  Text& operator=(const char* s) { return *this = std::string_view(s); }
+  Text& operator=(const char* s) { return *this = std::string_view(s ? s : ""); }
   Text& operator=(const std::string& s) { return *this = std::string_view(s); }
   template <size_t M>
   Text& operator=(const Text<M>& o) {
@@ -67,13 +74,20 @@ class Text : public TextBase {
   Text(const Text&) = default;
   Text& operator=(const Text&) = default;
 
-  // Upper-cased copy of the text.
+  // Upper- and lower-cased copies of the text.
   Text upper() const { return Text(rt::upper(value_)); }
+  Text lower() const { return Text(rt::lower(value_)); }
 };
 
-inline bool operator==(const TextBase& a, const TextBase& b) { return equalText(a.view(), b.view()); }
-inline bool operator==(const TextBase& a, std::string_view b) { return equalText(a.view(), b); }
-inline bool operator==(const TextBase& a, const char* b) { return equalText(a.view(), b); }
+inline bool operator==(const TextBase& a, const TextBase& b) {
+  return equalText(a.view(), b.view());
+}
+inline bool operator==(const TextBase& a, std::string_view b) {
+  return equalText(a.view(), b);
+}
+inline bool operator==(const TextBase& a, const char* b) {
+  return equalText(a.view(), b);
+}
 inline std::strong_ordering operator<=>(const TextBase& a, const TextBase& b) {
   return compareText(a.view(), b.view());
 }

@@ -1,0 +1,272 @@
+#include "db/database.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+
+#include "db/detail/session.h"
+#include "db/table.h"
+
+namespace db {
+namespace {
+
+std::mutex configMutex;
+std::string configured;  // guarded by configMutex
+std::atomic<Backend> configuredBackend{Backend::None};
+std::atomic<uint64_t> generation{0};
+
+thread_local std::unique_ptr<detail::Session> threadSession;
+thread_local uint64_t threadRowsRead = 0;
+
+Backend backendOf(std::string_view cs) {
+  if (cs.rfind("sqlite:", 0) == 0) return Backend::Sqlite;
+  if (cs.rfind("postgresql://", 0) == 0 || cs.rfind("postgres://", 0) == 0)
+    return Backend::Postgres;
+  return Backend::None;
+}
+
+std::string percentDecoded(std::string_view v) {
+  std::string out;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i] == '%' && i + 2 < v.size()) {
+      const std::string hex(v.substr(i + 1, 2));
+      out += static_cast<char>(std::strtol(hex.c_str(), nullptr, 16));
+      i += 2;
+    } else {
+      out += v[i];
+    }
+  }
+  return out;
+}
+
+std::string quotedValue(std::string_view v) {
+  std::string out = "'";
+  for (char c : v) {
+    if (c == '\\' || c == '\'') out += '\\';
+    out += c;
+  }
+  return out + "'";
+}
+
+// libpq's keyword=value form of a postgresql:// URI (the driver takes only that form):
+// postgresql://[user[:password]@][host][:port][/dbname][?param=value&...]
+std::string libpqParameters(std::string_view uri) {
+  uri.remove_prefix(uri.find("://") + 3);
+  std::string out;
+  auto add = [&](std::string_view key, std::string_view value) {
+    if (value.empty()) return;
+    if (!out.empty()) out += ' ';
+    out += std::string(key) + "=" + quotedValue(percentDecoded(value));
+  };
+  std::string_view query;
+  if (auto q = uri.find('?'); q != std::string_view::npos) {
+    query = uri.substr(q + 1);
+    uri = uri.substr(0, q);
+  }
+  std::string_view path;
+  if (auto slash = uri.find('/'); slash != std::string_view::npos) {
+    path = uri.substr(slash + 1);
+    uri = uri.substr(0, slash);
+  }
+  if (auto at = uri.rfind('@'); at != std::string_view::npos) {
+    std::string_view userinfo = uri.substr(0, at);
+    uri = uri.substr(at + 1);
+    if (auto colon = userinfo.find(':'); colon != std::string_view::npos) {
+      add("user", userinfo.substr(0, colon));
+      add("password", userinfo.substr(colon + 1));
+    } else {
+      add("user", userinfo);
+    }
+  }
+  if (auto colon = uri.rfind(':');
+      colon != std::string_view::npos && uri.find(']') == std::string_view::npos) {
+    add("host", uri.substr(0, colon));
+    add("port", uri.substr(colon + 1));
+  } else {
+    add("host", uri);
+  }
+  add("dbname", path);
+  while (!query.empty()) {
+    auto amp = query.find('&');
+    std::string_view kv = query.substr(0, amp);
+    if (auto eq = kv.find('='); eq != std::string_view::npos)
+      add(kv.substr(0, eq), kv.substr(eq + 1));
+    if (amp == std::string_view::npos) break;
+    query.remove_prefix(amp + 1);
+  }
+  return out;
+}
+
+Status connect(detail::Session& s, const std::string& cs) {
+  try {
+    if (s.backend == Backend::Sqlite) {
+      std::string path = cs.substr(7);
+      // SOCI reads "timeout" in seconds; the busy wait is set in milliseconds below.
+      s.sql.open("sqlite3", "db=" + path + " timeout=5");
+      s.sql << "PRAGMA busy_timeout = " << detail::kDefaultWaitMs;
+      if (path != ":memory:") {
+        std::string mode;
+        s.sql << "PRAGMA journal_mode = WAL", soci::into(mode);
+      }
+      s.sql << "PRAGMA synchronous = NORMAL";
+    } else {
+      s.sql.open("postgresql", libpqParameters(cs));
+      s.sql << "SET client_min_messages = warning";
+      // A writer that waits for another writer's locks gives up with a lock error rather than
+      // hanging the window; transactions set their own, shorter wait.
+      s.sql << "SET lock_timeout = '" << detail::kDefaultWaitMs << "ms'";
+    }
+  } catch (const std::exception& e) {
+    return Status(Code::NoConnection, std::string("cannot open the database: ") + e.what());
+  }
+  return Status::OK();
+}
+
+}  // namespace
+
+namespace detail {
+
+Session::~Session() {
+  // Statements must go before the session that prepared them.
+  auto copy = tables;
+  for (Table* t : copy) t->dropStatements();
+}
+
+Session* session(Status& err) {
+  const uint64_t gen = generation.load();
+  if (threadSession && threadSession->generation == gen) return threadSession.get();
+  threadSession.reset();
+  std::string cs;
+  {
+    std::lock_guard lock(configMutex);
+    cs = configured;
+  }
+  if (cs.empty()) {
+    err = Status(Code::NoConnection, "no database is open");
+    return nullptr;
+  }
+  auto s = std::make_unique<Session>();
+  s->backend = backendOf(cs);
+  s->generation = gen;
+  if (Status st = connect(*s, cs); !st.ok()) {
+    err = st;
+    return nullptr;
+  }
+  threadSession = std::move(s);
+  return threadSession.get();
+}
+
+Status fromDriver(const std::exception& e) {
+  std::string text = e.what();
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  auto has = [&](const char* s) { return text.find(s) != std::string::npos; };
+  if (has("UNIQUE constraint failed") || has("duplicate key value") ||
+      has("PRIMARY KEY must be unique"))
+    return Status(Code::DuplicateKey, text);
+  if (has("database is locked") || has("lock timeout") || has("could not obtain lock") ||
+      has("database table is locked") || has("busy"))
+    return Status(Code::LockTimeout, text);
+  if (has("server closed the connection") || has("no connection to the server") ||
+      has("Connection refused"))
+    return Status(Code::NoConnection, text);
+  return Status(Code::SqlError, text);
+}
+
+void countRowsRead(uint64_t n) {
+  threadRowsRead += n;
+}
+
+}  // namespace detail
+
+Status open(std::string_view connectionString) {
+  const Backend b = backendOf(connectionString);
+  if (b == Backend::None)
+    return Status(Code::NoConnection, "unknown database \"" + std::string(connectionString) +
+                                          "\": use sqlite:PATH or postgresql://...");
+  {
+    std::lock_guard lock(configMutex);
+    configured = std::string(connectionString);
+    configuredBackend = b;
+    ++generation;
+  }
+  Status err;
+  if (!detail::session(err)) return err;
+  return Status::OK();
+}
+
+void close() {
+  std::lock_guard lock(configMutex);
+  configured.clear();
+  configuredBackend = Backend::None;
+  ++generation;
+}
+
+bool isOpen() {
+  return configuredBackend.load() != Backend::None;
+}
+Backend backend() {
+  return configuredBackend.load();
+}
+
+const char* backendName(Backend b) {
+  switch (b) {
+    case Backend::Sqlite:
+      return "sqlite";
+    case Backend::Postgres:
+      return "postgresql";
+    case Backend::None:
+      break;
+  }
+  return "none";
+}
+
+std::string connectionString() {
+  std::lock_guard lock(configMutex);
+  return configured;
+}
+
+void disconnectThisThread() {
+  threadSession.reset();
+}
+
+Status exec(std::string_view statement) {
+  Status err;
+  detail::Session* s = detail::session(err);
+  if (!s) return err;
+  try {
+    s->sql << std::string(statement);
+  } catch (const std::exception& e) {
+    return detail::fromDriver(e);
+  }
+  return Status::OK();
+}
+
+std::string resolveConnectionString(std::string_view fromCommandLine,
+                                    std::string_view settingsFile) {
+  if (!fromCommandLine.empty()) return std::string(fromCommandLine);
+  if (const char* env = std::getenv("PAVRQ_DB"); env && *env) return env;
+  std::ifstream in{std::string(settingsFile)};
+  std::string line, section;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.size() > 1 && line.front() == '[' && line.back() == ']') {
+      section = line.substr(1, line.size() - 2);
+      continue;
+    }
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    if (rt::upper(section) == "DATOS" && rt::upper(rt::clip(line.substr(0, eq))) == "DATABASE") {
+      std::string v = line.substr(eq + 1);
+      while (!v.empty() && v.front() == ' ') v.erase(0, 1);
+      if (!v.empty()) return v;
+    }
+  }
+  return "sqlite:pavrq.db";
+}
+
+uint64_t rowsReadOnThisThread() {
+  return threadRowsRead;
+}
+
+}  // namespace db

@@ -1,0 +1,41 @@
+// The database the process works on, named by one connection string: "sqlite:PATH" for the
+// embedded database or a PostgreSQL URI "postgresql://user@host:port/name". Every thread opens
+// its own connection on first use, so record buffers and statements never cross threads.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "db/status.h"
+
+namespace db {
+
+enum class Backend { None, Sqlite, Postgres };
+
+// Names the database for the whole process and opens this thread's connection to check that
+// it can be reached. Opening another database makes every thread reconnect on its next use.
+Status open(std::string_view connectionString);
+// Forgets the database; threads drop their connections on their next use.
+void close();
+bool isOpen();
+Backend backend();
+const char* backendName(Backend b);
+std::string connectionString();
+
+// Drops this thread's connection now (a thread that ends drops it by itself).
+void disconnectThisThread();
+
+// Runs a statement that returns no rows on this thread's connection (schema work, pragmas).
+Status exec(std::string_view statement);
+
+// The connection string to use: the one given on the command line when not empty, else the
+// environment variable PAVRQ_DB, else the "Database" entry of section [Datos] of the settings
+// file (PAVRQ.INI), else the embedded default "sqlite:pavrq.db".
+std::string resolveConnectionString(std::string_view fromCommandLine,
+                                    std::string_view settingsFile = "PAVRQ.INI");
+
+// Counts the rows the table layer has read on this thread (reads by key, positioned reads and
+// SQL statements); lists use it to show that they read a page, not the table.
+uint64_t rowsReadOnThisThread();
+
+}  // namespace db

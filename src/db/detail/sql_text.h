@@ -1,0 +1,44 @@
+// The SQL the table layer writes for a table declaration: reads by key, reads in key order from
+// a position, row writes, and the schema. Internal to the table layer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/database.h"
+#include "db/decl.h"
+
+namespace db::detail {
+
+std::string columnList(const TableDecl& d);
+// SELECT every column WHERE every key component equals its input, first in key order.
+std::string selectByKey(const TableDecl& d, const Key& k);
+// Columns that make the order of a non-unique key total: the primary key's columns not in the
+// key, or every other column when the table has no unique key.
+std::vector<int> tieBreakers(const TableDecl& d, const Key& k);
+
+struct PositionSql {
+  std::string condition;     // "" when there is no position
+  std::vector<int> sources;  // for each placeholder, the ordering column position it takes
+};
+// The rows at or after (dir > 0) / at or before (dir < 0) the values of the first `count`
+// ordering columns; `inclusive` false leaves out the row equal to all of them.
+PositionSql positionCondition(const TableDecl& d, const std::vector<int>& order,
+                              const std::vector<bool>& descending, int count, bool inclusive,
+                              int dir, Backend backend);
+std::string selectOrdered(const TableDecl& d, const std::vector<int>& order,
+                          const std::vector<bool>& descending, int dir,
+                          const std::string& condition, int limit);
+std::string insertRow(const TableDecl& d);
+// UPDATE every column WHERE the primary key equals the inputs that follow the columns.
+std::string updateRow(const TableDecl& d);
+std::string deleteRow(const TableDecl& d);
+
+// Whether a statement handed to a table gives rows to read (SELECT, WITH, VALUES...).
+bool returnsRows(std::string_view statement);
+
+// CREATE TABLE and CREATE INDEX statements of a declaration, for the backend.
+std::vector<std::string> schemaOf(const TableDecl& d, Backend backend);
+
+}  // namespace db::detail

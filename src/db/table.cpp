@@ -1,0 +1,620 @@
+#include "db/table.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+#include "db/detail/prepared.h"
+#include "db/detail/session.h"
+#include "db/detail/sql_text.h"
+
+namespace db {
+
+using detail::Prepared;
+
+namespace {
+
+// Slots of the statement cache: one per operation, key and variant.
+enum Op : uint64_t { kInsert = 1, kUpdate, kDelete, kGet, kChunk };
+
+uint64_t slotOf(Op op, uint64_t key = 0, uint64_t variant = 0) {
+  return (op << 56) | (key << 40) | variant;
+}
+
+int fieldInt(const void* p, Type t) {
+  switch (t) {
+    case Type::Date:
+      return rt::yyyymmddOf(*static_cast<const rt::Date*>(p));
+    case Type::Long:
+      return *static_cast<const int32_t*>(p);
+    case Type::Short:
+      return *static_cast<const int16_t*>(p);
+    case Type::Byte:
+      return *static_cast<const uint8_t*>(p);
+    default:
+      return 0;
+  }
+}
+
+void setFieldInt(void* p, Type t, long long v) {
+  switch (t) {
+    case Type::Date:
+      *static_cast<rt::Date*>(p) = rt::dateFromYyyymmdd(static_cast<int32_t>(v));
+      break;
+    case Type::Long:
+      *static_cast<int32_t*>(p) = static_cast<int32_t>(v);
+      break;
+    case Type::Short:
+      *static_cast<int16_t*>(p) = static_cast<int16_t>(v);
+      break;
+    case Type::Byte:
+      *static_cast<uint8_t*>(p) = static_cast<uint8_t>(v);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string shortest(double v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+double parseNumber(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  double v = 0;
+  std::from_chars(s.data(), s.data() + s.size(), v);
+  return v;
+}
+
+}  // namespace
+
+// A position in key order: the values of the ordering columns of the last row read (or of the
+// position given to set), and the batch being served.
+struct Table::Cursor {
+  const Key* key = nullptr;
+  std::vector<int> order;           // ordering columns: the key's, then the tie-breakers
+  std::vector<bool> descending;     // per ordering column
+  std::vector<detail::InSlot> pos;  // values of the ordering columns at the position
+  int posCount = 0;                 // how many leading ordering columns the position holds
+  bool inclusive = true;            // whether rows equal to the position are read
+  int dir = 0;                      // direction of the batch being served; 0 = none
+  Prepared* batch = nullptr;
+  int nextRow = 0;
+  int limit = 0;
+  // Rows of an SQL statement handed to the table.
+  std::unique_ptr<soci::statement> sqlStatement;
+  std::unique_ptr<soci::row> sqlRow;
+  bool sqlMode = false;
+  bool sqlHasRow = false;
+};
+
+Table::Table(const TableDecl& decl, void* record) : decl_(decl), record_(record) {}
+
+Table::~Table() {
+  dropStatements();
+}
+
+void Table::dropStatements() {
+  // A cursor keeps its position but loses its statements; its next read prepares them again.
+  if (cursor_) {
+    cursor_->batch = nullptr;
+    cursor_->dir = 0;
+    cursor_->sqlStatement.reset();
+    cursor_->sqlRow.reset();
+    cursor_->sqlHasRow = false;
+  }
+  cache_.clear();
+  if (session_) session_->tables.erase(this);
+  session_ = nullptr;
+}
+
+Status Table::fail(Status s) {
+  last_ = s;
+  return s;
+}
+
+detail::Session* Table::sessionOrFail() {
+  Status err;
+  detail::Session* s = detail::session(err);
+  if (!s) {
+    last_ = err;
+    return nullptr;
+  }
+  if (s != session_) {
+    dropStatements();
+    session_ = s;
+    s->tables.insert(this);
+  }
+  return s;
+}
+
+void Table::clear() {
+  const auto& cols = decl_.columns();
+  for (size_t c = 0; c < cols.size(); ++c) {
+    void* p = fieldAddress(static_cast<int>(c));
+    switch (cols[c].type) {
+      case Type::Text:
+        static_cast<rt::TextBase*>(p)->clear();
+        break;
+      case Type::Real:
+        *static_cast<double*>(p) = 0;
+        break;
+      default:
+        setFieldInt(p, cols[c].type == Type::Date ? Type::Long : cols[c].type, 0);
+    }
+  }
+}
+
+rt::TextBase* Table::textField(int column) {
+  if (decl_.columns()[column].type != Type::Text) return nullptr;
+  return static_cast<rt::TextBase*>(fieldAddress(column));
+}
+
+std::string Table::fieldText(int column) const {
+  const Column& c = decl_.columns()[column];
+  const void* p = fieldAddress(column);
+  switch (c.type) {
+    case Type::Text:
+      return static_cast<const rt::TextBase*>(p)->str();
+    case Type::Real:
+      return shortest(*static_cast<const double*>(p));
+    case Type::Date:
+      return std::to_string(*static_cast<const rt::Date*>(p));
+    default:
+      return std::to_string(fieldInt(p, c.type));
+  }
+}
+
+double Table::fieldNumber(int column) const {
+  const Column& c = decl_.columns()[column];
+  const void* p = fieldAddress(column);
+  switch (c.type) {
+    case Type::Text:
+      return parseNumber(static_cast<const rt::TextBase*>(p)->view());
+    case Type::Real:
+      return *static_cast<const double*>(p);
+    case Type::Date:
+      return *static_cast<const rt::Date*>(p);
+    default:
+      return fieldInt(p, c.type);
+  }
+}
+
+void Table::setFieldText(int column, std::string_view value) {
+  const Column& c = decl_.columns()[column];
+  void* p = fieldAddress(column);
+  if (c.type == Type::Text)
+    static_cast<rt::TextBase*>(p)->assign(value, c.width);
+  else
+    setFieldNumber(column, parseNumber(value));
+}
+
+void Table::setFieldNumber(int column, double value) {
+  const Column& c = decl_.columns()[column];
+  void* p = fieldAddress(column);
+  switch (c.type) {
+    case Type::Text:
+      static_cast<rt::TextBase*>(p)->assign(shortest(value), c.width);
+      break;
+    case Type::Real:
+      *static_cast<double*>(p) = value;
+      break;
+    case Type::Date:
+      *static_cast<rt::Date*>(p) = static_cast<rt::Date>(value);
+      break;
+    default:
+      setFieldInt(p, c.type, static_cast<long long>(std::trunc(value)));
+  }
+}
+
+namespace {
+
+// Copies row `r` of a batch into the record, column by column in declaration order.
+void copyRow(const Prepared& p, int r, Table& t) {
+  const auto& cols = t.decl().columns();
+  for (size_t c = 0; c < p.out.size(); ++c) {
+    const detail::OutColumn& oc = p.out[c];
+    const bool null = p.inds[c][r] == soci::i_null;
+    void* f = t.fieldAddress(static_cast<int>(c));
+    if (oc.type == Type::Text) {
+      auto* tb = static_cast<rt::TextBase*>(f);
+      if (null)
+        tb->clear();
+      else
+        tb->assign(p.texts[oc.store][r], cols[c].width);
+    } else if (oc.type == Type::Real) {
+      *static_cast<double*>(f) = null ? 0 : p.reals[oc.store][r];
+    } else {
+      setFieldInt(f, oc.type, null ? 0 : p.ints[oc.store][r]);
+    }
+  }
+}
+
+// The value of a record field as a statement input (texts without trailing blanks).
+void loadSlot(detail::InSlot& s, const Table& t, int column) {
+  const void* f = t.fieldAddress(column);
+  switch (s.type) {
+    case Type::Text: {
+      std::string_view v = static_cast<const rt::TextBase*>(f)->clipped();
+      s.s.assign(v.data(), v.size());
+      break;
+    }
+    case Type::Real:
+      s.d = *static_cast<const double*>(f);
+      break;
+    default:
+      s.i = fieldInt(f, s.type);
+  }
+}
+
+// The value of a batch row's column as a statement input.
+void loadSlotFromBatch(detail::InSlot& s, const Prepared& p, int r, int column) {
+  const detail::OutColumn& oc = p.out[column];
+  const bool null = p.inds[column][r] == soci::i_null;
+  switch (oc.type) {
+    case Type::Text: {
+      std::string_view v = null ? std::string_view() : rt::clip(p.texts[oc.store][r]);
+      s.s.assign(v.data(), v.size());
+      break;
+    }
+    case Type::Real:
+      s.d = null ? 0 : p.reals[oc.store][r];
+      break;
+    default:
+      s.i = null ? 0 : p.ints[oc.store][r];
+  }
+}
+
+std::vector<Type> columnTypes(const TableDecl& d) {
+  std::vector<Type> v;
+  for (const auto& c : d.columns()) v.push_back(c.type);
+  return v;
+}
+
+}  // namespace
+
+Status Table::get(const Key& key) {
+  detail::Session* s = sessionOrFail();
+  if (!s) return last_;
+  cursor_.reset();
+  const uint64_t slot = slotOf(kGet, key.index);
+  try {
+    std::unique_ptr<Prepared>& p = cache_[slot];
+    if (!p) {
+      std::vector<Type> in;
+      std::vector<int> src;
+      for (const KeyPart& kp : key.parts) {
+        in.push_back(decl_.columns()[kp.column].type);
+        src.push_back(kp.column);
+      }
+      p = detail::prepare(s->sql, detail::selectByKey(decl_, key), in, src, columnTypes(decl_), 2);
+    }
+    for (size_t i = 0; i < p->in.size(); ++i) loadSlot(p->in[i], *this, p->inSource[i]);
+    p->execute();
+    if (p->rows == 0)
+      return fail(Status(Code::NotFound, "no " + decl_.name() + " row with that " + key.name));
+    copyRow(*p, 0, *this);
+    detail::countRowsRead(1);
+    rememberIdentity();
+  } catch (const std::exception& e) {
+    return fail(detail::fromDriver(e));
+  }
+  last_ = Status::OK();
+  return last_;
+}
+
+Status Table::set(const Key& key) {
+  return set(key, 0);
+}
+
+Status Table::set(const Key& key, int components) {
+  if (!sessionOrFail()) return last_;
+  if (components < 0 || components > static_cast<int>(key.parts.size()))
+    return fail(Status(Code::BadRequest, "key " + key.name + " has " +
+                                             std::to_string(key.parts.size()) + " components"));
+  cursor_ = std::make_unique<Cursor>();
+  Cursor& c = *cursor_;
+  c.key = &key;
+  for (const KeyPart& kp : key.parts) {
+    c.order.push_back(kp.column);
+    c.descending.push_back(kp.descending);
+  }
+  for (int col : detail::tieBreakers(decl_, key)) {
+    c.order.push_back(col);
+    c.descending.push_back(false);
+  }
+  for (size_t i = 0; i < c.order.size(); ++i) c.pos.emplace_back(decl_.columns()[c.order[i]].type);
+  for (int i = 0; i < components; ++i) loadSlot(c.pos[i], *this, c.order[i]);
+  c.posCount = components;
+  c.inclusive = true;
+  last_ = Status::OK();
+  return last_;
+}
+
+Status Table::next() {
+  return readDirection(+1);
+}
+Status Table::previous() {
+  return readDirection(-1);
+}
+
+Status Table::startBatch(int dir) {
+  Cursor& c = *cursor_;
+  detail::Session* s = sessionOrFail();
+  if (!s) return last_;
+  // Batches grow as the reader keeps reading: a list page costs a small batch, a long run
+  // reads in large ones.
+  c.limit = c.limit == 0 ? 32 : std::min(c.limit * 4, 2048);
+  const uint64_t variant =
+      (static_cast<uint64_t>(dir > 0) << 32) | (static_cast<uint64_t>(c.posCount) << 24) |
+      (static_cast<uint64_t>(c.inclusive) << 16) | static_cast<uint64_t>(c.limit);
+  const uint64_t slot = slotOf(kChunk, c.key->index, variant);
+  std::unique_ptr<Prepared>& p = cache_[slot];
+  if (!p) {
+    detail::PositionSql ps = detail::positionCondition(decl_, c.order, c.descending, c.posCount,
+                                                       c.inclusive, dir, s->backend);
+    std::string text =
+        detail::selectOrdered(decl_, c.order, c.descending, dir, ps.condition, c.limit);
+    std::vector<Type> in;
+    for (int pi : ps.sources) in.push_back(decl_.columns()[c.order[pi]].type);
+    p = detail::prepare(s->sql, text, in, ps.sources, columnTypes(decl_), c.limit + 1);
+  }
+  for (size_t i = 0; i < p->in.size(); ++i) {
+    const detail::InSlot& v = c.pos[p->inSource[i]];
+    p->in[i].s = v.s;
+    p->in[i].i = v.i;
+    p->in[i].d = v.d;
+  }
+  p->execute();
+  c.batch = p.get();
+  c.nextRow = 0;
+  c.dir = dir;
+  return Status::OK();
+}
+
+Status Table::readDirection(int dir) {
+  if (!cursor_)
+    return fail(Status(Code::BadRequest, "read of " + decl_.name() + " without a position"));
+  Cursor& c = *cursor_;
+  try {
+    if (c.sqlMode) {
+      if (dir < 0)
+        return fail(Status(Code::BadRequest, "the rows of an SQL statement are read forward only"));
+      return readSqlRow();
+    }
+    if (c.dir != dir || !c.batch) {
+      // A new direction starts again from the position, with a small batch.
+      c.limit = 0;
+      if (Status st = startBatch(dir); !st.ok()) return st;
+    }
+    while (c.nextRow >= c.batch->rows) {
+      // A batch shorter than its limit was the end of the rows.
+      if (c.batch->rows < c.limit)
+        return fail(Status(Code::EndOfData, "no more " + decl_.name() + " rows"));
+      if (Status st = startBatch(dir); !st.ok()) return st;
+    }
+    const int r = c.nextRow++;
+    copyRow(*c.batch, r, *this);
+    detail::countRowsRead(1);
+    // The row read is the new position: the next batch starts after it.
+    for (size_t i = 0; i < c.order.size(); ++i)
+      loadSlotFromBatch(c.pos[i], *c.batch, r, c.order[i]);
+    c.posCount = static_cast<int>(c.order.size());
+    c.inclusive = false;
+    rememberIdentity();
+  } catch (const std::exception& e) {
+    return fail(detail::fromDriver(e));
+  }
+  last_ = Status::OK();
+  return last_;
+}
+
+void Table::rememberIdentity() {
+  const Key* pk = decl_.primary();
+  identity_.clear();
+  if (!pk) {
+    haveIdentity_ = false;
+    return;
+  }
+  for (const KeyPart& kp : pk->parts)
+    identity_.push_back(std::string(rt::clip(fieldText(kp.column))));
+  haveIdentity_ = true;
+}
+
+Status Table::insert() {
+  detail::Session* s = sessionOrFail();
+  if (!s) return last_;
+  try {
+    std::unique_ptr<Prepared>& p = cache_[slotOf(kInsert)];
+    if (!p) {
+      std::vector<int> src;
+      for (size_t i = 0; i < decl_.columns().size(); ++i) src.push_back(static_cast<int>(i));
+      p = detail::prepare(s->sql, detail::insertRow(decl_), columnTypes(decl_), src, {}, 0);
+    }
+    for (size_t i = 0; i < p->in.size(); ++i) loadSlot(p->in[i], *this, p->inSource[i]);
+    p->execute();
+    rememberIdentity();
+  } catch (const std::exception& e) {
+    return fail(detail::fromDriver(e));
+  }
+  last_ = Status::OK();
+  return last_;
+}
+
+namespace {
+// Inputs of the WHERE clause that names the row: the remembered primary-key values.
+void loadIdentity(Prepared& p, size_t first, const Table& t,
+                  const std::vector<std::string>& identity) {
+  const Key* pk = t.decl().primary();
+  for (size_t k = 0; k < pk->parts.size(); ++k) {
+    detail::InSlot& s = p.in[first + k];
+    const std::string& v = identity[k];
+    if (s.type == Type::Text)
+      s.s = v;
+    else if (s.type == Type::Real)
+      s.d = parseNumber(v);
+    else if (s.type == Type::Date)
+      s.i = rt::yyyymmddOf(static_cast<rt::Date>(parseNumber(v)));
+    else
+      s.i = static_cast<int>(parseNumber(v));
+  }
+}
+}  // namespace
+
+Status Table::update() {
+  detail::Session* s = sessionOrFail();
+  if (!s) return last_;
+  const Key* pk = decl_.primary();
+  if (!pk) return fail(Status(Code::BadRequest, decl_.name() + " has no unique key to name a row"));
+  if (!haveIdentity_) rememberIdentity();
+  try {
+    std::unique_ptr<Prepared>& p = cache_[slotOf(kUpdate)];
+    if (!p) {
+      std::vector<Type> in = columnTypes(decl_);
+      std::vector<int> src;
+      for (size_t i = 0; i < decl_.columns().size(); ++i) src.push_back(static_cast<int>(i));
+      for (const KeyPart& kp : pk->parts) {
+        in.push_back(decl_.columns()[kp.column].type);
+        src.push_back(-1);
+      }
+      p = detail::prepare(s->sql, detail::updateRow(decl_), in, src, {}, 0);
+    }
+    const size_t ncols = decl_.columns().size();
+    for (size_t i = 0; i < ncols; ++i) loadSlot(p->in[i], *this, p->inSource[i]);
+    loadIdentity(*p, ncols, *this, identity_);
+    p->execute();
+    if (p->st->get_affected_rows() == 0)
+      return fail(
+          Status(Code::NotFound, "the " + decl_.name() + " row to change no longer exists"));
+    rememberIdentity();
+  } catch (const std::exception& e) {
+    return fail(detail::fromDriver(e));
+  }
+  last_ = Status::OK();
+  return last_;
+}
+
+Status Table::remove() {
+  detail::Session* s = sessionOrFail();
+  if (!s) return last_;
+  const Key* pk = decl_.primary();
+  if (!pk) return fail(Status(Code::BadRequest, decl_.name() + " has no unique key to name a row"));
+  if (!haveIdentity_) rememberIdentity();
+  try {
+    std::unique_ptr<Prepared>& p = cache_[slotOf(kDelete)];
+    if (!p) {
+      std::vector<Type> in;
+      std::vector<int> src;
+      for (const KeyPart& kp : pk->parts) {
+        in.push_back(decl_.columns()[kp.column].type);
+        src.push_back(-1);
+      }
+      p = detail::prepare(s->sql, detail::deleteRow(decl_), in, src, {}, 0);
+    }
+    loadIdentity(*p, 0, *this, identity_);
+    p->execute();
+    if (p->st->get_affected_rows() == 0)
+      return fail(
+          Status(Code::NotFound, "the " + decl_.name() + " row to delete no longer exists"));
+    haveIdentity_ = false;
+  } catch (const std::exception& e) {
+    return fail(detail::fromDriver(e));
+  }
+  last_ = Status::OK();
+  return last_;
+}
+
+// Fills the buffer's fields in order from the current result row of an SQL statement.
+Status Table::readSqlRow() {
+  Cursor& c = *cursor_;
+  if (!c.sqlHasRow) return fail(Status(Code::EndOfData, "no more rows"));
+  const soci::row& row = *c.sqlRow;
+  const size_t n = std::min(row.size(), decl_.columns().size());
+  for (size_t i = 0; i < n; ++i) {
+    const int col = static_cast<int>(i);
+    const Type ft = decl_.columns()[i].type;
+    void* f = fieldAddress(col);
+    if (row.get_indicator(i) == soci::i_null) {
+      if (ft == Type::Text)
+        textField(col)->clear();
+      else
+        setFieldNumber(col, 0);
+      continue;
+    }
+    // Whole numbers from the database are dates in their YYYYMMDD form.
+    auto whole = [&](long long v) {
+      if (ft == Type::Date || ft == Type::Long || ft == Type::Short || ft == Type::Byte)
+        setFieldInt(f, ft, v);
+      else
+        setFieldNumber(col, static_cast<double>(v));
+    };
+    switch (row.get_properties(i).get_data_type()) {
+      case soci::dt_string: {
+        const std::string& v = row.get<std::string>(i);
+        if (ft == Type::Text)
+          setFieldText(col, v);
+        else if (ft == Type::Real)
+          setFieldNumber(col, parseNumber(v));
+        else
+          whole(static_cast<long long>(parseNumber(v)));
+        break;
+      }
+      case soci::dt_double:
+        if (ft == Type::Real || ft == Type::Text)
+          setFieldNumber(col, row.get<double>(i));
+        else
+          whole(static_cast<long long>(row.get<double>(i)));
+        break;
+      case soci::dt_integer:
+        whole(row.get<int>(i));
+        break;
+      case soci::dt_long_long:
+        whole(row.get<long long>(i));
+        break;
+      case soci::dt_unsigned_long_long:
+        whole(static_cast<long long>(row.get<unsigned long long>(i)));
+        break;
+      default:
+        setFieldText(col, "");
+        break;
+    }
+  }
+  detail::countRowsRead(1);
+  c.sqlHasRow = c.sqlStatement->fetch();
+  // Reading past the last row ends the statement, so it pins nothing.
+  if (!c.sqlHasRow) c.sqlStatement.reset();
+  last_ = Status::OK();
+  return last_;
+}
+
+Status Table::sql(std::string_view statement) {
+  detail::Session* s = sessionOrFail();
+  if (!s) return last_;
+  cursor_.reset();
+  try {
+    if (!detail::returnsRows(statement)) {
+      s->sql << std::string(statement);
+      last_ = Status::OK();
+      return last_;
+    }
+    cursor_ = std::make_unique<Cursor>();
+    Cursor& c = *cursor_;
+    c.sqlMode = true;
+    c.sqlRow = std::make_unique<soci::row>();
+    c.sqlStatement = std::make_unique<soci::statement>(
+        (s->sql.prepare << std::string(statement), soci::into(*c.sqlRow)));
+    c.sqlHasRow = c.sqlStatement->execute(true);
+    if (!c.sqlHasRow) c.sqlStatement.reset();
+  } catch (const std::exception& e) {
+    cursor_.reset();
+    return fail(detail::fromDriver(e));
+  }
+  last_ = Status::OK();
+  return last_;
+}
+
+}  // namespace db

@@ -1,0 +1,115 @@
+// A table manager over one record buffer: read by key, position on a key and read forward or
+// backward, insert, update, delete, and SQL statements whose rows come back through the
+// buffer. One manager and buffer exist per table and thread (see gxdata); every operation
+// answers a Status and nothing throws.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "db/decl.h"
+#include "db/status.h"
+
+namespace db {
+
+namespace detail {
+struct Prepared;
+struct Session;
+}  // namespace detail
+
+class Table {
+ public:
+  Table(const TableDecl& decl, void* record);
+  virtual ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  const TableDecl& decl() const { return decl_; }
+
+  // Blanks every field: texts empty, numbers and dates 0.
+  void clear();
+
+  // Reads the first row, in key order, whose key equals the buffer's values of every
+  // component. NotFound leaves the buffer as it was.
+  Status get(const Key& key);
+  // Positions at the start (or, for previous(), the end) of the key.
+  Status set(const Key& key);
+  // Positions on the buffer's values of the first `components` components of the key: next()
+  // then reads the rows at or after them in key order, previous() those at or before them.
+  Status set(const Key& key, int components);
+  // Reads the next / previous row of the position into the buffer; EndOfData past the end.
+  Status next();
+  Status previous();
+
+  // Writes the buffer as a new row.
+  Status insert();
+  // Rewrites the row last read (or inserted) with the buffer; a row never read is found by
+  // the buffer's primary-key values.
+  Status update();
+  // Deletes the row last read (or the one named by the buffer's primary key).
+  Status remove();
+
+  // Hands the table an SQL statement. A statement that returns rows is read with next(): the
+  // result columns fill the buffer's fields in order (extra columns are ignored, fields beyond
+  // the result keep their values). Any other statement runs at once.
+  Status sql(std::string_view statement);
+
+  // The last failure of this table, for the error object ("" after success).
+  const Status& lastStatus() const { return last_; }
+
+  // Generic field access by column index, for lists, the expression evaluator and the screen.
+  Type fieldType(int column) const { return decl_.columns()[column].type; }
+  std::string fieldText(int column) const;  // dates as their day number, numbers shortest
+  double fieldNumber(int column) const;
+  void setFieldText(int column, std::string_view value);
+  void setFieldNumber(int column, double value);
+  rt::TextBase* textField(int column);
+  void* fieldAddress(int column) {
+    return static_cast<char*>(record_) + decl_.columns()[column].offset;
+  }
+  const void* fieldAddress(int column) const {
+    return static_cast<const char*>(record_) + decl_.columns()[column].offset;
+  }
+
+  // Prepared statements of the session are dropped when the session goes.
+  void dropStatements();
+
+ private:
+  struct Cursor;
+  Status fail(Status s);
+  detail::Session* sessionOrFail();
+  Status readDirection(int dir);
+  Status readSqlRow();
+  Status startBatch(int dir);
+  void rememberIdentity();
+
+  const TableDecl& decl_;
+  void* record_;
+  Status last_;
+  detail::Session* session_ = nullptr;  // where the statements below were prepared
+  std::unordered_map<uint64_t, std::unique_ptr<detail::Prepared>> cache_;
+  std::unique_ptr<Cursor> cursor_;
+  // Primary-key values of the row last read or written, to find it again for update/delete.
+  std::vector<std::string> identity_;
+  bool haveIdentity_ = false;
+};
+
+// The record struct R with its table manager: `RQU.NRO_RQU` is a field, `RQU.get(key)` an
+// operation, both on this thread's instance.
+template <class R>
+class TableOf : public R, public Table {
+ public:
+  explicit TableOf(const TableDecl& decl) : R(), Table(decl, static_cast<R*>(this)) {}
+  R& record() { return *this; }
+  const R& record() const { return *this; }
+  TableOf& operator=(const R& r) {
+    R::operator=(r);
+    return *this;
+  }
+};
+
+}  // namespace db

@@ -1,0 +1,104 @@
+#include "db/transaction.h"
+
+#include "db/detail/session.h"
+
+namespace db {
+
+Transaction::Transaction(std::initializer_list<const Table*> tables, int waitMs) {
+  std::vector<std::string> names;
+  for (const Table* t : tables) names.push_back(t->decl().name());
+  begin(names, waitMs);
+}
+
+Transaction::Transaction(const std::vector<std::string>& tableNames, int waitMs) {
+  begin(tableNames, waitMs);
+}
+
+void Transaction::begin(const std::vector<std::string>& names, int waitMs) {
+  Status err;
+  detail::Session* s = detail::session(err);
+  if (!s) {
+    begun_ = err;
+    return;
+  }
+  if (s->transactionDepth > 0) {
+    begun_ = Status(Code::BadRequest, "a transaction is already open on this thread");
+    return;
+  }
+  try {
+    if (s->backend == Backend::Sqlite) {
+      s->sql << "PRAGMA busy_timeout = " << waitMs;
+      try {
+        s->sql << "BEGIN IMMEDIATE";
+      } catch (...) {
+        s->sql << "PRAGMA busy_timeout = " << detail::kDefaultWaitMs;
+        throw;
+      }
+      s->sql << "PRAGMA busy_timeout = " << detail::kDefaultWaitMs;
+    } else {
+      s->sql << "BEGIN";
+      try {
+        s->sql << "SET LOCAL lock_timeout = '" << waitMs << "ms'";
+        if (!names.empty()) {
+          std::string list;
+          for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+          // Other writers of these tables wait; readers do not.
+          s->sql << "LOCK TABLE " + list + " IN SHARE ROW EXCLUSIVE MODE";
+        }
+      } catch (...) {
+        s->sql << "ROLLBACK";
+        throw;
+      }
+    }
+  } catch (const std::exception& e) {
+    begun_ = detail::fromDriver(e);
+    if (begun_.code() == Code::LockTimeout)
+      begun_ = Status(Code::LockTimeout, "the tables are in use by another process (waited " +
+                                             std::to_string(waitMs) + " ms): " + begun_.text());
+    return;
+  }
+  s->transactionDepth = 1;
+  active_ = true;
+}
+
+Status Transaction::commit() {
+  if (!active_) return Status(Code::BadRequest, "no transaction to commit");
+  active_ = false;
+  Status err;
+  detail::Session* s = detail::session(err);
+  if (!s) return err;
+  s->transactionDepth = 0;
+  try {
+    s->sql << "COMMIT";
+  } catch (const std::exception& e) {
+    Status st = detail::fromDriver(e);
+    try {
+      s->sql << "ROLLBACK";
+    } catch (...) {
+      // Nothing left to roll back: the failed commit already ended the transaction.
+    }
+    return st;
+  }
+  return Status::OK();
+}
+
+Status Transaction::rollback() {
+  if (!active_) return Status::OK();
+  active_ = false;
+  Status err;
+  detail::Session* s = detail::session(err);
+  if (!s) return err;
+  s->transactionDepth = 0;
+  try {
+    s->sql << "ROLLBACK";
+  } catch (const std::exception& e) {
+    return detail::fromDriver(e);
+  }
+  return Status::OK();
+}
+
+Transaction::~Transaction() {
+  rollback();
+}
+
+}  // namespace db
