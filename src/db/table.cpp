@@ -9,6 +9,7 @@
 #include "db/detail/prepared.h"
 #include "db/detail/session.h"
 #include "db/detail/sql_text.h"
+#include "db/detail/sqlite_rows.h"
 
 namespace db {
 
@@ -90,6 +91,7 @@ struct Table::Cursor {
   std::unique_ptr<soci::row> sqlRow;
   bool sqlMode = false;
   bool sqlHasRow = false;
+  std::unique_ptr<detail::SqliteRows> sqliteRows;  // the same, read natively on SQLite
 };
 
 Table::Table(const TableDecl& decl, void* record) : decl_(decl), record_(record) {}
@@ -106,6 +108,7 @@ void Table::dropStatements() {
     cursor_->sqlStatement.reset();
     cursor_->sqlRow.reset();
     cursor_->sqlHasRow = false;
+    cursor_->sqliteRows.reset();
   }
   cache_.clear();
   if (session_) session_->tables.erase(this);
@@ -531,6 +534,13 @@ Status Table::remove() {
 // Fills the buffer's fields in order from the current result row of an SQL statement.
 Status Table::readSqlRow() {
   Cursor& c = *cursor_;
+  if (c.sqliteRows) {
+    Status st = c.sqliteRows->readInto(*this);
+    if (st.code() == Code::EndOfData) return fail(st);
+    if (!st.ok()) return fail(st);  // a row was read, but the driver failed on the next one
+    last_ = Status::OK();
+    return last_;
+  }
   if (!c.sqlHasRow) return fail(Status(Code::EndOfData, "no more rows"));
   const soci::row& row = *c.sqlRow;
   const size_t n = std::min(row.size(), decl_.columns().size());
@@ -604,6 +614,18 @@ Status Table::sql(std::string_view statement) {
     cursor_ = std::make_unique<Cursor>();
     Cursor& c = *cursor_;
     c.sqlMode = true;
+    if (s->backend == Backend::Sqlite) {
+      if (void* h = detail::sqliteHandle(s->sql)) {
+        c.sqliteRows = std::make_unique<detail::SqliteRows>();
+        Status err;
+        if (!c.sqliteRows->start(h, std::string(statement), err)) {
+          cursor_.reset();
+          return fail(err);
+        }
+        last_ = Status::OK();
+        return last_;
+      }
+    }
     c.sqlRow = std::make_unique<soci::row>();
     c.sqlStatement = std::make_unique<soci::statement>(
         (s->sql.prepare << std::string(statement), soci::into(*c.sqlRow)));

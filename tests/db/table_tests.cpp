@@ -127,7 +127,9 @@ TEST_F(TableTest, KeyOrderForwardAndBackwardAcrossBatches) {
     const auto a = forward[i - 1], b = forward[i];
     const auto an = a.substr(0, 2), bn = b.substr(0, 2);
     ASSERT_LE(an, bn) << i;
-    if (an == bn) ASSERT_GT(std::stoi(a.substr(3)), std::stoi(b.substr(3))) << i;
+    if (an == bn) {
+      ASSERT_GT(std::stoi(a.substr(3)), std::stoi(b.substr(3))) << i;
+    }
   }
 }
 
