@@ -52,13 +52,49 @@ YMD ymdOf(Date d) {
   return civilFromDays(static_cast<int64_t>(d) + kEpochShift);
 }
 
-int yearOf(Date d) { return ymdOf(d).year; }
-int monthOf(Date d) { return ymdOf(d).month; }
-int dayOf(Date d) { return ymdOf(d).day; }
+int yearOf(Date d) {
+  return ymdOf(d).year;
+}
+int monthOf(Date d) {
+  return ymdOf(d).month;
+}
+int dayOf(Date d) {
+  return ymdOf(d).day;
+}
 int weekdayOf(Date d) {
   // 1970-01-01 was a Thursday (4).
   const int64_t z = static_cast<int64_t>(d) + kEpochShift;
   return static_cast<int>(((z % 7) + 7 + 4) % 7);
+}
+
+Date dateFromTm(const std::tm& tm) {
+  return dateOf(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
+bool isLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+bool isValidDate(int year, int month, int day) {
+  return year >= 1801 && year <= 9999 && day >= 1 && day <= daysInMonth(year, month);
+}
+
+Date monthStart(Date d) {
+  if (d <= 0) return 0;
+  const YMD v = ymdOf(d);
+  return dateOf(v.year, v.month, 1);
+}
+
+Date monthEnd(Date d) {
+  if (d <= 0) return 0;
+  const YMD v = ymdOf(d);
+  return dateOf(v.year, v.month, daysInMonth(v.year, v.month));
 }
 
 int32_t yyyymmddOf(Date d) {
@@ -77,7 +113,7 @@ Date today() {
   const std::time_t t = std::time(nullptr);
   std::tm tm{};
   localtime_r(&t, &tm);
-  return dateOf(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+  return dateFromTm(tm);
 }
 
 Time clockNow() {
@@ -88,7 +124,7 @@ Time clockNow() {
   localtime_r(&t, &tm);
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  return static_cast<Time>((tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) * 100 + ms / 10);
+  return timeOf(tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms / 10));
 }
 
 void setFixedClock(Date d, Time t) {

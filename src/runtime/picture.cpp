@@ -1,0 +1,589 @@
+#include "runtime/picture.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "runtime/date.h"
+
+namespace rt {
+namespace {
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+char lowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// Reads the digits at the front of s. Pictures never need more than six, so a longer run makes
+// the picture invalid rather than overflowing.
+bool takeNumber(std::string_view& s, int& out) {
+  size_t n = 0;
+  while (n < s.size() && isDigit(s[n])) ++n;
+  if (n == 0 || n > 6) return false;
+  out = 0;
+  for (size_t i = 0; i < n; ++i) out = out * 10 + (s[i] - '0');
+  s.remove_prefix(n);
+  return true;
+}
+
+bool takeChar(std::string_view& s, char c) {
+  if (s.empty() || lowerAscii(s.front()) != c) return false;
+  s.remove_prefix(1);
+  return true;
+}
+
+// ---- Picture grammar -------------------------------------------------------------------------
+
+enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+
+struct DateForm {
+  int code;
+  DateOrder order;
+  int yearDigits;
+  bool separated;
+};
+
+constexpr DateForm kDateForms[] = {
+    {1, DateOrder::MonthDayYear, 2, true},  {2, DateOrder::MonthDayYear, 4, true},
+    {5, DateOrder::DayMonthYear, 2, true},  {6, DateOrder::DayMonthYear, 4, true},
+    {10, DateOrder::YearMonthDay, 4, true}, {12, DateOrder::YearMonthDay, 4, false},
+    {17, DateOrder::DayMonthYear, 4, true},
+};
+
+const DateForm* dateForm(int code) {
+  for (const DateForm& f : kDateForms)
+    if (f.code == code) return &f;
+  return nullptr;
+}
+
+struct TimeForm {
+  int code;
+  bool seconds;
+  bool separated;
+  bool twelveHour;
+};
+
+constexpr TimeForm kTimeForms[] = {
+    {1, false, true, false}, {2, false, false, false}, {3, false, true, true},
+    {4, true, true, false},  {5, true, false, false},  {6, true, true, true},
+};
+
+const TimeForm* timeForm(int code) {
+  for (const TimeForm& f : kTimeForms)
+    if (f.code == code) return &f;
+  return nullptr;
+}
+
+// The separator a date or time picture may name after its number.
+std::optional<char> takeSeparator(std::string_view& s) {
+  if (s.empty()) return std::nullopt;
+  char c = s.front();
+  char sep = c == '.' || c == '-' ? c : c == '_' ? ' ' : c == '\'' ? ',' : 0;
+  if (!sep) return std::nullopt;
+  s.remove_prefix(1);
+  return sep;
+}
+
+Picture readNumberPicture(std::string_view rest) {
+  Picture p;
+  p.kind = PictureKind::Number;
+  p.allowMinus = takeChar(rest, '-');
+  if (rest.size() >= 2 && rest[0] == '0' && isDigit(rest[1])) {
+    p.zeroFill = true;
+    p.grouping = false;
+    rest.remove_prefix(1);
+  } else if (takeChar(rest, '_')) {
+    p.grouping = false;
+  }
+  if (!rest.empty() && isDigit(rest.front()) && !takeNumber(rest, p.width)) return {};
+  if (takeChar(rest, '.') && !takeNumber(rest, p.decimals)) return {};
+  p.blankWhenZero = takeChar(rest, 'b');
+  if (!rest.empty()) return {};
+  return p;
+}
+
+Picture readDateTimePicture(PictureKind kind, std::string_view rest) {
+  Picture p;
+  p.kind = kind;
+  if (!takeNumber(rest, p.code)) return {};
+  const bool known =
+      kind == PictureKind::Date ? dateForm(p.code) != nullptr : timeForm(p.code) != nullptr;
+  if (!known) return {};
+  p.separator = takeSeparator(rest).value_or(kind == PictureKind::Date ? '/' : ':');
+  p.blankWhenZero = takeChar(rest, 'b');
+  if (!rest.empty()) return {};
+  return p;
+}
+
+Picture invalidPicture() {
+  Picture p;
+  p.kind = PictureKind::Invalid;
+  return p;
+}
+
+}  // namespace
+
+Picture readPicture(std::string_view picture) {
+  picture = trim(picture);
+  if (picture.empty()) return {};
+  if (picture.size() < 2 || picture.front() != '@') return invalidPicture();
+  std::string_view rest = picture.substr(2);
+  Picture p;
+  switch (lowerAscii(picture[1])) {
+    case 's':
+      p.kind = PictureKind::Text;
+      if (!takeNumber(rest, p.width) || !rest.empty()) return invalidPicture();
+      return p;
+    case 'n':
+      p = readNumberPicture(rest);
+      break;
+    case 'd':
+      p = readDateTimePicture(PictureKind::Date, rest);
+      break;
+    case 't':
+      p = readDateTimePicture(PictureKind::Time, rest);
+      break;
+    default:
+      return invalidPicture();
+  }
+  // The readers answer a default Picture (kind None) when the details do not parse.
+  return p.kind == PictureKind::None ? invalidPicture() : p;
+}
+
+namespace {
+
+// ---- Numbers ---------------------------------------------------------------------------------
+
+// A number as decimal digits, so that rounding and grouping work on what the user sees and not
+// on the binary value (2.675 rounds to 2.68).
+struct Decimal {
+  bool negative = false;
+  std::string whole = "0";
+  std::string fraction;
+};
+
+bool isZero(const Decimal& d) {
+  return d.whole.find_first_not_of('0') == std::string::npos &&
+         d.fraction.find_first_not_of('0') == std::string::npos;
+}
+
+Decimal decimalOf(int64_t v) {
+  Decimal d;
+  d.negative = v < 0;
+  // The magnitude as unsigned, which also holds that of the smallest int64_t.
+  const uint64_t magnitude = d.negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  d.whole = std::to_string(magnitude);
+  return d;
+}
+
+// Shortest fixed notation that reads back as the same double; v must be finite.
+Decimal decimalOf(double v) {
+  Decimal d;
+  d.negative = std::signbit(v);
+  char buf[400];  // the largest double has 309 digits
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
+  if (res.ec != std::errc()) return d;  // cannot happen for a finite double; 0 is the safe answer
+  std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+  const size_t point = text.find('.');
+  d.whole = std::string(text.substr(0, point));
+  if (point != std::string_view::npos) d.fraction = std::string(text.substr(point + 1));
+  return d;
+}
+
+// Rounds half away from zero to exactly `decimals` fraction digits.
+void roundTo(Decimal& d, int decimals) {
+  const auto n = static_cast<size_t>(decimals);
+  if (d.fraction.size() <= n) {
+    d.fraction.append(n - d.fraction.size(), '0');
+    return;
+  }
+  const bool up = d.fraction[n] >= '5';
+  d.fraction.resize(n);
+  if (!up) return;
+  std::string digits = d.whole + d.fraction;
+  size_t i = digits.size();
+  while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+  if (i == 0) {
+    digits.insert(digits.begin(), '1');
+  } else {
+    ++digits[i - 1];
+  }
+  d.whole = digits.substr(0, digits.size() - n);
+  d.fraction = digits.substr(digits.size() - n);
+}
+
+std::string groupThousands(const std::string& whole) {
+  std::string r;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) r += ',';
+    r += whole[i];
+  }
+  return r;
+}
+
+// The number laid out by the picture; nullopt when it needs more than the picture's width.
+std::optional<std::string> layoutNumber(Decimal d, const Picture& p) {
+  roundTo(d, p.decimals);
+  const size_t firstDigit = d.whole.find_first_not_of('0');
+  d.whole = firstDigit == std::string::npos ? "0" : d.whole.substr(firstDigit);
+  if (isZero(d)) {
+    d.negative = false;  // no "-0.00"
+    if (p.blankWhenZero) return std::string(static_cast<size_t>(p.width), ' ');
+  }
+  std::string body = p.grouping ? groupThousands(d.whole) : d.whole;
+  if (p.decimals > 0) body += "." + d.fraction;
+  const std::string sign = d.negative ? "-" : "";
+  const auto width = static_cast<size_t>(p.width);
+  if (width == 0) return sign + body;
+  if (sign.size() + body.size() > width) return std::nullopt;
+  const size_t fill = width - sign.size() - body.size();
+  if (p.zeroFill) return sign + std::string(fill, '0') + body;
+  return std::string(fill, ' ') + sign + body;
+}
+
+std::string formatNumber(const Decimal& d, const Picture& p) {
+  return layoutNumber(d, p).value_or(std::string(static_cast<size_t>(p.width ? p.width : 1), '#'));
+}
+
+// A number as typed: blanks around it, a sign, thousands separators, one decimal point.
+std::optional<Decimal> readDecimal(std::string_view text) {
+  std::string_view s = trim(text);
+  Decimal d;
+  if (s.empty()) return d;
+  if (s.front() == '-' || s.front() == '+') {
+    d.negative = s.front() == '-';
+    s = trim(s.substr(1));
+  }
+  std::string whole;
+  bool point = false;
+  bool anyDigit = false;
+  for (char c : s) {
+    if (isDigit(c)) {
+      (point ? d.fraction : whole) += c;
+      anyDigit = true;
+    } else if (c == ',' && !point) {
+      // thousands separator: only its digits matter
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!anyDigit) return std::nullopt;
+  if (!whole.empty()) d.whole = whole;
+  return d;
+}
+
+std::string plainText(const Decimal& d) {
+  std::string r = d.negative && !isZero(d) ? "-" : "";
+  r += d.whole;
+  if (!d.fraction.empty()) r += "." + d.fraction;
+  return r;
+}
+
+std::string plainText(double v) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, static_cast<size_t>(res.ptr - buf));
+}
+
+double toDouble(const Decimal& d) {
+  const std::string text = plainText(d);
+  double v = 0;
+  std::from_chars(text.data(), text.data() + text.size(), v);
+  return v;
+}
+
+// The integer nearest to d (half away from zero); nullopt beyond int64_t.
+std::optional<int64_t> toInt64(Decimal d) {
+  roundTo(d, 0);
+  const std::string text = (d.negative ? "-" : "") + d.whole;
+  int64_t v = 0;
+  const auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (res.ec != std::errc()) return std::nullopt;
+  return v;
+}
+
+// A double as a day number or time: its whole part, when it is one an int32_t can hold.
+std::optional<int32_t> toInt32(double v) {
+  if (!std::isfinite(v) || v < std::numeric_limits<int32_t>::min() ||
+      v > std::numeric_limits<int32_t>::max())
+    return std::nullopt;
+  return static_cast<int32_t>(v);
+}
+
+// ---- Dates and times -------------------------------------------------------------------------
+
+std::string twoDigits(int v) {
+  std::string r = std::to_string(v);
+  return r.size() < 2 ? "0" + r : r;
+}
+
+std::string formatDate(int64_t day, const Picture& p) {
+  if (day <= 0 || day > std::numeric_limits<Date>::max()) return "";
+  const YMD v = ymdOf(static_cast<Date>(day));
+  const DateForm& form = *dateForm(p.code);
+  const std::string year = form.yearDigits == 2 ? twoDigits(v.year % 100) : std::to_string(v.year);
+  const std::string sep = form.separated ? std::string(1, p.separator) : "";
+  switch (form.order) {
+    case DateOrder::DayMonthYear:
+      return twoDigits(v.day) + sep + twoDigits(v.month) + sep + year;
+    case DateOrder::MonthDayYear:
+      return twoDigits(v.month) + sep + twoDigits(v.day) + sep + year;
+    case DateOrder::YearMonthDay:
+      break;
+  }
+  return year + sep + twoDigits(v.month) + sep + twoDigits(v.day);
+}
+
+struct DigitGroup {
+  int value = 0;
+  size_t length = 0;
+};
+
+// Splits "22/12/2026" into its runs of digits; nullopt when something else than a separator
+// stands between them or a run is empty or too long.
+std::optional<std::vector<DigitGroup>> splitDigits(std::string_view s, std::string_view seps) {
+  std::vector<DigitGroup> groups(1);
+  for (char c : s) {
+    if (isDigit(c)) {
+      DigitGroup& g = groups.back();
+      if (++g.length > 8) return std::nullopt;
+      g.value = g.value * 10 + (c - '0');
+    } else if (seps.find(c) != std::string_view::npos && groups.back().length > 0) {
+      groups.emplace_back();
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (groups.back().length == 0) return std::nullopt;
+  return groups;
+}
+
+std::optional<Date> readDate(std::string_view text, const Picture& p) {
+  const std::string_view s = trim(text);
+  if (s.empty()) return Date{0};
+  const DateForm& form = *dateForm(p.code);
+  int year = 0, month = 0, day = 0;
+  if (!form.separated) {
+    if (s.size() != 8 || s.find_first_not_of("0123456789") != std::string_view::npos)
+      return std::nullopt;
+    const int v = std::stoi(std::string(s));
+    year = v / 10000, month = v / 100 % 100, day = v % 100;
+  } else {
+    const std::string seps = std::string("/-.") + p.separator;
+    const auto groups = splitDigits(s, seps);
+    if (!groups || groups->size() != 3) return std::nullopt;
+    const auto& g = *groups;
+    const size_t yearAt = form.order == DateOrder::YearMonthDay ? 0 : 2;
+    const size_t monthAt = form.order == DateOrder::MonthDayYear ? 0 : 1;
+    const size_t dayAt = form.order == DateOrder::DayMonthYear ? 0 : (yearAt == 0 ? 2 : 1);
+    if (g[monthAt].length > 2 || g[dayAt].length > 2) return std::nullopt;
+    if (g[yearAt].length != 2 && g[yearAt].length != 4) return std::nullopt;
+    year = g[yearAt].value, month = g[monthAt].value, day = g[dayAt].value;
+    if (g[yearAt].length == 2) year += year < 50 ? 2000 : 1900;
+  }
+  if (!isValidDate(year, month, day)) return std::nullopt;
+  return dateOf(year, month, day);
+}
+
+std::string formatTime(int64_t t, const Picture& p) {
+  if (t < 0 || t > std::numeric_limits<Time>::max()) return "";
+  if (t == 0 && p.blankWhenZero) return "";
+  const auto time = static_cast<Time>(t);
+  const TimeForm& form = *timeForm(p.code);
+  int hour = hourOf(time);
+  std::string meridian;
+  if (form.twelveHour) {
+    meridian = hour % 24 < 12 ? "AM" : "PM";
+    hour = hour % 12 == 0 ? 12 : hour % 12;
+  }
+  const std::string sep = form.separated ? std::string(1, p.separator) : "";
+  std::string r = twoDigits(hour) + sep + twoDigits(minuteOf(time));
+  if (form.seconds) r += sep + twoDigits(secondOf(time));
+  return r + meridian;
+}
+
+std::optional<Time> readTime(std::string_view text, const Picture& p) {
+  std::string_view s = trim(text);
+  if (s.empty()) return Time{0};
+  int meridian = 0;  // 0 none, 1 AM, 2 PM
+  if (s.size() >= 2) {
+    const char m = lowerAscii(s[s.size() - 2]);
+    if ((m == 'a' || m == 'p') && lowerAscii(s.back()) == 'm') {
+      meridian = m == 'a' ? 1 : 2;
+      s = trim(s.substr(0, s.size() - 2));
+    }
+  }
+  const std::string seps = std::string(":.") + p.separator;
+  const auto groups = splitDigits(s, seps);
+  if (!groups || groups->size() > 3) return std::nullopt;
+  int hour = 0, minute = 0, second = 0;
+  const auto& g = *groups;
+  if (g.size() == 1) {
+    // Digits alone: h, hh, hmm, hhmm, hmmss, hhmmss.
+    const int v = g[0].value;
+    if (g[0].length <= 2) {
+      hour = v;
+    } else if (g[0].length <= 4) {
+      hour = v / 100, minute = v % 100;
+    } else if (g[0].length <= 6) {
+      hour = v / 10000, minute = v / 100 % 100, second = v % 100;
+    } else {
+      return std::nullopt;
+    }
+  } else {
+    for (const DigitGroup& part : g)
+      if (part.length > 2) return std::nullopt;
+    hour = g[0].value, minute = g[1].value;
+    if (g.size() == 3) second = g[2].value;
+  }
+  if (minute > 59 || second > 59) return std::nullopt;
+  if (meridian) {
+    if (hour < 1 || hour > 12) return std::nullopt;
+    hour = hour % 12 + (meridian == 2 ? 12 : 0);
+  } else if (hour > 23) {
+    return std::nullopt;
+  }
+  return timeOf(hour, minute, second);
+}
+
+// ---- Reading a value -------------------------------------------------------------------------
+
+// The value a screen text stands for under a picture; nullopt when the text is not valid.
+std::optional<Decimal> readValue(std::string_view text, const Picture& p) {
+  switch (p.kind) {
+    case PictureKind::Number: {
+      auto d = readDecimal(text);
+      if (!d) return std::nullopt;
+      roundTo(*d, p.decimals);
+      if (d->negative && !isZero(*d) && !p.allowMinus) return std::nullopt;
+      if (!layoutNumber(*d, p)) return std::nullopt;
+      return d;
+    }
+    case PictureKind::Date:
+      if (auto day = readDate(text, p)) return decimalOf(int64_t{*day});
+      return std::nullopt;
+    case PictureKind::Time:
+      if (auto t = readTime(text, p)) return decimalOf(int64_t{*t});
+      return std::nullopt;
+    case PictureKind::Text:
+    case PictureKind::None:
+      return readDecimal(text);
+    case PictureKind::Invalid:
+      break;
+  }
+  return std::nullopt;
+}
+
+std::string cutText(std::string_view value, const Picture& p) {
+  return std::string(value.substr(0, TextBase::cutPoint(value, static_cast<size_t>(p.width))));
+}
+
+}  // namespace
+
+// ---- Formatting ------------------------------------------------------------------------------
+
+std::string format(int64_t value, std::string_view picture) {
+  const Picture p = readPicture(picture);
+  switch (p.kind) {
+    case PictureKind::Number:
+      return formatNumber(decimalOf(value), p);
+    case PictureKind::Date:
+      return formatDate(value, p);
+    case PictureKind::Time:
+      return formatTime(value, p);
+    case PictureKind::Text:
+      return cutText(std::to_string(value), p);
+    case PictureKind::None:
+    case PictureKind::Invalid:
+      break;
+  }
+  return std::to_string(value);
+}
+
+std::string format(double value, std::string_view picture) {
+  const Picture p = readPicture(picture);
+  switch (p.kind) {
+    case PictureKind::Number:
+      if (!std::isfinite(value))
+        return std::string(static_cast<size_t>(p.width ? p.width : 1), '#');
+      return formatNumber(decimalOf(value), p);
+    case PictureKind::Date:
+    case PictureKind::Time:
+      if (auto v = toInt32(value)) return format(int64_t{*v}, picture);
+      return "";
+    case PictureKind::Text:
+      return cutText(plainText(value), p);
+    case PictureKind::None:
+    case PictureKind::Invalid:
+      break;
+  }
+  return plainText(value);
+}
+
+std::string format(std::string_view value, std::string_view picture) {
+  const Picture p = readPicture(picture);
+  switch (p.kind) {
+    case PictureKind::Text:
+      return cutText(value, p);
+    case PictureKind::None:
+    case PictureKind::Invalid:
+      return std::string(value.substr(0, value.find('\0')));
+    case PictureKind::Number:
+      return formatNumber(readDecimal(value).value_or(Decimal{}), p);
+    case PictureKind::Date:
+    case PictureKind::Time:
+      break;
+  }
+  // A day number or time held as text: its whole part, as for a double.
+  Decimal number = readDecimal(value).value_or(Decimal{});
+  number.fraction.clear();
+  return format(toInt64(number).value_or(0), picture);
+}
+
+// ---- Parsing ---------------------------------------------------------------------------------
+
+bool parse(std::string_view screenText, std::string_view picture, std::string& out) {
+  const Picture p = readPicture(picture);
+  if (p.kind == PictureKind::Text) {
+    out = cutText(screenText, p);
+    return true;
+  }
+  if (p.kind == PictureKind::None) {
+    out = std::string(screenText.substr(0, screenText.find('\0')));
+    return true;
+  }
+  const auto value = readValue(screenText, p);
+  if (!value) return false;
+  out = plainText(*value);
+  return true;
+}
+
+bool parse(std::string_view screenText, std::string_view picture, double& out) {
+  const auto value = readValue(screenText, readPicture(picture));
+  if (!value) return false;
+  out = toDouble(*value);
+  return true;
+}
+
+bool parse(std::string_view screenText, std::string_view picture, int64_t& out) {
+  const auto value = readValue(screenText, readPicture(picture));
+  if (!value) return false;
+  const auto v = toInt64(*value);
+  if (!v) return false;
+  out = *v;
+  return true;
+}
+
+}  // namespace rt
