@@ -89,6 +89,16 @@ void ensureData() {
     t.insert();
   }
   tx.commit();
+  // Both contenders read the same file: the rows moved out of the write-ahead log first.
+  db::exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  // Warm the file cache (table and key index), so that the first contender is not the one
+  // that pays for reading the file from disk.
+  t.sql("SELECT COUNT(*), SUM(Q_SOLICITADA) FROM BITEM");
+  while (t.next().ok()) {
+  }
+  t.sql("SELECT COUNT(*) FROM BITEM WHERE CNSRQU > '' AND ITEM_RQU > ''");
+  while (t.next().ok()) {
+  }
 }
 
 void BM_KeyedRead_TableLayer(benchmark::State& state) {

@@ -113,6 +113,8 @@ Status connect(detail::Session& s, const std::string& cs) {
     } else {
       s.sql.open("postgresql", libpqParameters(cs));
       s.sql << "SET client_min_messages = warning";
+      // Literals mean the same on both backends: a backslash is an ordinary character.
+      s.sql << "SET standard_conforming_strings = on";
       // A writer that waits for another writer's locks gives up with a lock error rather than
       // hanging the window; transactions set their own, shorter wait.
       s.sql << "SET lock_timeout = '" << detail::kDefaultWaitMs << "ms'";

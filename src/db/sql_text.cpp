@@ -170,6 +170,8 @@ bool returnsRows(std::string_view s) {
          (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '('))
     ++i;
   const std::string word = rt::upper(s.substr(i, 7));
+  // A write that hands rows back (UPDATE ... RETURNING) is read like a query.
+  if (rt::upper(s).find(" RETURNING ") != std::string::npos) return true;
   return word.rfind("SELECT", 0) == 0 || word.rfind("WITH", 0) == 0 ||
          word.rfind("VALUES", 0) == 0 || word.rfind("PRAGMA", 0) == 0 || word.rfind("SHOW", 0) == 0;
 }

@@ -4,87 +4,139 @@
 
 #include <cmath>
 
+#include "db/detail/fields.h"
 #include "db/detail/session.h"
 #include "db/table.h"
 
 namespace db::detail {
+
+namespace {
+Status driverError(sqlite3* h, const std::string& statement) {
+  return fromDriver(std::runtime_error(std::string(sqlite3_errmsg(h)) + " while executing \"" + statement + "\""));
+}
+}  // namespace
 
 bool SqliteRows::start(void* handle, const std::string& statement, Status& err) {
   finish();
   handle_ = handle;
   sqlite3_stmt* st = nullptr;
   auto* h = static_cast<sqlite3*>(handle);
-  if (sqlite3_prepare_v2(h, statement.c_str(), static_cast<int>(statement.size()), &st, nullptr) !=
-      SQLITE_OK) {
-    err = fromDriver(std::runtime_error(std::string(sqlite3_errmsg(h)) + " while executing \"" +
-                                        statement + "\""));
+  if (sqlite3_prepare_v2(h, statement.c_str(), static_cast<int>(statement.size()), &st, nullptr) != SQLITE_OK) {
+    err = driverError(h, statement);
     if (st) sqlite3_finalize(st);
     return false;
   }
   stmt_ = st;
-  const int rc = sqlite3_step(st);
+  const bool readAhead = !sqlite3_stmt_readonly(st);
+  int rc = sqlite3_step(st);
+  if (readAhead) {
+    const int n = sqlite3_column_count(st);
+    while (rc == SQLITE_ROW) {
+      std::vector<Cell> row(n);
+      for (int i = 0; i < n; ++i) {
+        Cell& c = row[i];
+        c.type = sqlite3_column_type(st, i);
+        if (c.type == SQLITE_INTEGER) c.i = sqlite3_column_int64(st, i);
+        else if (c.type == SQLITE_FLOAT) c.d = sqlite3_column_double(st, i);
+        else if (c.type != SQLITE_NULL) {
+          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+          c.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+        }
+      }
+      ahead_.push_back(std::move(row));
+      rc = sqlite3_step(st);
+    }
+    sqlite3_finalize(st);
+    stmt_ = nullptr;
+    if (rc != SQLITE_DONE) {
+      err = driverError(h, statement);
+      ahead_.clear();
+      return false;
+    }
+    hasRow_ = !ahead_.empty();
+    return true;
+  }
   if (rc == SQLITE_ROW) {
     hasRow_ = true;
   } else if (rc == SQLITE_DONE) {
     finish();
   } else {
-    err = fromDriver(std::runtime_error(std::string(sqlite3_errmsg(h)) + " while executing \"" +
-                                        statement + "\""));
+    err = driverError(h, statement);
     finish();
     return false;
   }
   return true;
 }
 
+void SqliteRows::fill(Table& t, int i, const Cell& c) {
+  const Type ft = t.decl().columns()[i].type;
+  switch (c.type) {
+    case SQLITE_NULL:
+      if (ft == Type::Text)
+        t.textField(i)->clear();
+      else
+        t.setFieldNumber(i, 0);
+      break;
+    case SQLITE_INTEGER:
+      if (ft == Type::Real)
+        *static_cast<double*>(t.fieldAddress(i)) = static_cast<double>(c.i);
+      else if (ft == Type::Text)
+        t.setFieldNumber(i, static_cast<double>(c.i));
+      else
+        setFieldInt(t.fieldAddress(i), ft, c.i);
+      break;
+    case SQLITE_FLOAT:
+      if (ft == Type::Date)
+        *static_cast<rt::Date*>(t.fieldAddress(i)) = rt::dateFromYyyymmdd(static_cast<int32_t>(c.d));
+      else
+        t.setFieldNumber(i, c.d);
+      break;
+    default:
+      if (ft == Type::Text)
+        t.textField(i)->assign(c.s, t.decl().columns()[i].width);
+      else if (ft == Type::Date)
+        *static_cast<rt::Date*>(t.fieldAddress(i)) = rt::dateFromYyyymmdd(std::atoi(c.s.c_str()));
+      else
+        t.setFieldText(i, c.s);
+  }
+}
+
 Status SqliteRows::readInto(Table& t) {
   if (!hasRow_) return Status(Code::EndOfData, "no more rows");
+  const int fields = static_cast<int>(t.decl().columns().size());
+  if (!ahead_.empty()) {
+    const std::vector<Cell>& row = ahead_[nextAhead_++];
+    const int n = std::min(static_cast<int>(row.size()), fields);
+    for (int i = 0; i < n; ++i) fill(t, i, row[i]);
+    countRowsRead(1);
+    if (nextAhead_ >= ahead_.size()) finish();
+    return Status::OK();
+  }
   auto* st = static_cast<sqlite3_stmt*>(stmt_);
-  const auto& cols = t.decl().columns();
-  const int n = std::min(sqlite3_column_count(st), static_cast<int>(cols.size()));
+  const int n = std::min(sqlite3_column_count(st), fields);
+  Cell c;
   for (int i = 0; i < n; ++i) {
-    const Type ft = cols[i].type;
-    switch (sqlite3_column_type(st, i)) {
-      case SQLITE_NULL:
-        if (ft == Type::Text)
-          t.textField(i)->clear();
-        else
-          t.setFieldNumber(i, 0);
-        break;
-      case SQLITE_INTEGER: {
-        const sqlite3_int64 v = sqlite3_column_int64(st, i);
-        if (ft == Type::Date)
-          *static_cast<rt::Date*>(t.fieldAddress(i)) =
-              rt::dateFromYyyymmdd(static_cast<int32_t>(v));
-        else
-          t.setFieldNumber(i, static_cast<double>(v));
-        break;
-      }
-      case SQLITE_FLOAT:
-        if (ft == Type::Date)
-          *static_cast<rt::Date*>(t.fieldAddress(i)) =
-              rt::dateFromYyyymmdd(static_cast<int32_t>(sqlite3_column_double(st, i)));
-        else
-          t.setFieldNumber(i, sqlite3_column_double(st, i));
-        break;
-      default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        const std::string_view v(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
-        if (ft == Type::Text)
-          t.textField(i)->assign(v, cols[i].width);
-        else if (ft == Type::Date)
-          *static_cast<rt::Date*>(t.fieldAddress(i)) =
-              rt::dateFromYyyymmdd(std::atoi(std::string(v).c_str()));
-        else
-          t.setFieldText(i, v);
-      }
+    // Texts are copied once, straight into the record.
+    c.type = sqlite3_column_type(st, i);
+    if (c.type == SQLITE_TEXT && t.decl().columns()[i].type == Type::Text) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+      t.textField(i)->assign(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i))),
+                             t.decl().columns()[i].width);
+      continue;
     }
+    if (c.type == SQLITE_INTEGER) c.i = sqlite3_column_int64(st, i);
+    else if (c.type == SQLITE_FLOAT) c.d = sqlite3_column_double(st, i);
+    else if (c.type != SQLITE_NULL) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+      c.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+    }
+    fill(t, i, c);
   }
   countRowsRead(1);
   const int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW) {
     Status result;
-    if (rc != SQLITE_DONE)
-      result = fromDriver(std::runtime_error(sqlite3_errmsg(static_cast<sqlite3*>(handle_))));
+    if (rc != SQLITE_DONE) result = fromDriver(std::runtime_error(sqlite3_errmsg(static_cast<sqlite3*>(handle_))));
     finish();  // the statement ends here, so it pins no snapshot
     return result;
   }
@@ -95,6 +147,8 @@ void SqliteRows::finish() {
   if (stmt_) sqlite3_finalize(static_cast<sqlite3_stmt*>(stmt_));
   stmt_ = nullptr;
   hasRow_ = false;
+  ahead_.clear();
+  nextAhead_ = 0;
 }
 
 }  // namespace db::detail

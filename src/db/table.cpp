@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "db/detail/fields.h"
 #include "db/detail/prepared.h"
 #include "db/detail/session.h"
 #include "db/detail/sql_text.h"
@@ -14,6 +15,8 @@
 namespace db {
 
 using detail::Prepared;
+using detail::fieldInt;
+using detail::setFieldInt;
 
 namespace {
 
@@ -22,40 +25,6 @@ enum Op : uint64_t { kInsert = 1, kUpdate, kDelete, kGet, kChunk };
 
 uint64_t slotOf(Op op, uint64_t key = 0, uint64_t variant = 0) {
   return (op << 56) | (key << 40) | variant;
-}
-
-int fieldInt(const void* p, Type t) {
-  switch (t) {
-    case Type::Date:
-      return rt::yyyymmddOf(*static_cast<const rt::Date*>(p));
-    case Type::Long:
-      return *static_cast<const int32_t*>(p);
-    case Type::Short:
-      return *static_cast<const int16_t*>(p);
-    case Type::Byte:
-      return *static_cast<const uint8_t*>(p);
-    default:
-      return 0;
-  }
-}
-
-void setFieldInt(void* p, Type t, long long v) {
-  switch (t) {
-    case Type::Date:
-      *static_cast<rt::Date*>(p) = rt::dateFromYyyymmdd(static_cast<int32_t>(v));
-      break;
-    case Type::Long:
-      *static_cast<int32_t*>(p) = static_cast<int32_t>(v);
-      break;
-    case Type::Short:
-      *static_cast<int16_t*>(p) = static_cast<int16_t>(v);
-      break;
-    case Type::Byte:
-      *static_cast<uint8_t*>(p) = static_cast<uint8_t>(v);
-      break;
-    default:
-      break;
-  }
 }
 
 std::string shortest(double v) {

@@ -6,6 +6,7 @@
 #include <soci/soci.h>
 
 #include <string>
+#include <vector>
 
 #include "db/status.h"
 
@@ -31,7 +32,19 @@ class SqliteRows {
   void finish();
 
  private:
+  // A value of a row read ahead.
+  struct Cell {
+    int type = 0;
+    long long i = 0;
+    double d = 0;
+    std::string s;
+  };
+  void fill(Table& t, int column, const Cell& c);
   void* stmt_ = nullptr;
+  // A statement that writes (UPDATE ... RETURNING) is read to its end at once, so that its
+  // write commits now and holds no lock while the caller reads the rows.
+  std::vector<std::vector<Cell>> ahead_;
+  size_t nextAhead_ = 0;
   void* handle_ = nullptr;
   bool hasRow_ = false;
 };

@@ -1,0 +1,746 @@
+#include "runtime/window/script_display.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iostream>
+
+namespace rt {
+
+namespace {
+
+// After a failure the procedure is answered "close" until it returns. One that keeps waiting
+// past this many answers never unwinds: the run stops rather than hang the test.
+constexpr int kMostWaitsAfterFailure = 10000;
+// How many of those answers the transcript shows.
+constexpr int kLoggedWaitsAfterFailure = 5;
+
+std::string quoted(std::string_view s) {
+  std::string r = "\"";
+  r += s;
+  r += '"';
+  return r;
+}
+
+// Screen values and cells are compared without the blanks around them, so that a right-aligned
+// number reads as the test writes it.
+std::string_view trimmed(std::string_view s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string cellsText(const std::vector<std::string>& cells) {
+  std::string r = "[";
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i) r += ", ";
+    r += quoted(trimmed(cells[i]));
+  }
+  return r + "]";
+}
+
+std::string yesNo(bool b, std::string_view yes, std::string_view no) {
+  return std::string(b ? yes : no);
+}
+
+Step stepOf(StepKind kind, std::string control = "", std::string text = "") {
+  Step s;
+  s.kind = kind;
+  s.control = std::move(control);
+  s.text = std::move(text);
+  return s;
+}
+
+Event mouseEvent(EventKind kind, ControlId id, int key, int row, int column, Zone zone) {
+  Event e = Event::of(kind, id);
+  e.key = key;
+  e.row = row;
+  e.column = column;
+  e.zone = zone;
+  return e;
+}
+
+}  // namespace
+
+// ---- Building the script ---------------------------------------------------------------------
+
+ScriptDisplay& ScriptDisplay::add(Step step) {
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+Step& ScriptDisplay::last() {
+  return steps_.back();
+}
+
+ScriptDisplay& ScriptDisplay::type(std::string control, std::string text) {
+  return add(stepOf(StepKind::Type, std::move(control), std::move(text)));
+}
+
+ScriptDisplay& ScriptDisplay::check(std::string control, bool ticked) {
+  add(stepOf(StepKind::Check, std::move(control)));
+  last().flag = ticked;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::press(std::string control) {
+  return add(stepOf(StepKind::Press, std::move(control)));
+}
+
+ScriptDisplay& ScriptDisplay::focus(std::string control) {
+  return add(stepOf(StepKind::Focus, std::move(control)));
+}
+
+ScriptDisplay& ScriptDisplay::pickRow(std::string list, int row) {
+  add(stepOf(StepKind::PickRow, std::move(list)));
+  last().row = row;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::selectTab(std::string tab) {
+  return add(stepOf(StepKind::SelectTab, std::move(tab)));
+}
+
+ScriptDisplay& ScriptDisplay::alertKey(int key) {
+  add(stepOf(StepKind::AlertKey));
+  last().key = key;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::mouseDown(std::string control, int row, int column, Mod mod,
+                                        Zone zone) {
+  add(stepOf(StepKind::MouseDown, std::move(control)));
+  last().row = row;
+  last().column = column;
+  last().mod = mod;
+  last().zone = zone;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::mouseUp(std::string control, int row, int column) {
+  add(stepOf(StepKind::MouseUp, std::move(control)));
+  last().row = row;
+  last().column = column;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::mouseEnter(std::string control, int row, int column) {
+  add(stepOf(StepKind::MouseEnter, std::move(control)));
+  last().row = row;
+  last().column = column;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::mouseLeave(std::string control) {
+  return add(stepOf(StepKind::MouseLeave, std::move(control)));
+}
+
+ScriptDisplay& ScriptDisplay::mouseMove(std::string control, int row, int column) {
+  add(stepOf(StepKind::MouseMove, std::move(control)));
+  last().row = row;
+  last().column = column;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::headerClick(std::string list, int column, Mod mod) {
+  mouseDown(list, 0, column, mod);
+  return mouseUp(std::move(list), 0, column);
+}
+
+ScriptDisplay& ScriptDisplay::tick() {
+  return add(stepOf(StepKind::Tick));
+}
+
+ScriptDisplay& ScriptDisplay::closeWindow() {
+  return add(stepOf(StepKind::CloseWindow));
+}
+
+ScriptDisplay& ScriptDisplay::answer(Button button) {
+  add(stepOf(StepKind::Answer));
+  last().button = button;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::goOn() {
+  return add(stepOf(StepKind::GoOn));
+}
+
+ScriptDisplay& ScriptDisplay::end() {
+  return add(stepOf(StepKind::End));
+}
+
+ScriptDisplay& ScriptDisplay::window(std::string title) {
+  return add(stepOf(StepKind::Window, "", std::move(title)));
+}
+
+ScriptDisplay& ScriptDisplay::expectValue(std::string control, std::string value) {
+  return add(stepOf(StepKind::ExpectValue, std::move(control), std::move(value)));
+}
+
+ScriptDisplay& ScriptDisplay::expectText(std::string control, std::string text) {
+  return add(stepOf(StepKind::ExpectText, std::move(control), std::move(text)));
+}
+
+ScriptDisplay& ScriptDisplay::expectEnabled(std::string control, bool enabled) {
+  add(stepOf(StepKind::ExpectEnabled, std::move(control)));
+  last().flag = enabled;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::expectHidden(std::string control, bool hidden) {
+  add(stepOf(StepKind::ExpectHidden, std::move(control)));
+  last().flag = hidden;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::expectRequired(std::string control, bool required) {
+  add(stepOf(StepKind::ExpectRequired, std::move(control)));
+  last().flag = required;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::expectFocus(std::string control) {
+  return add(stepOf(StepKind::ExpectFocus, std::move(control)));
+}
+
+ScriptDisplay& ScriptDisplay::expectTip(std::string control, std::string tip) {
+  return add(stepOf(StepKind::ExpectTip, std::move(control), std::move(tip)));
+}
+
+ScriptDisplay& ScriptDisplay::expectRows(std::string list,
+                                         std::vector<std::vector<std::string>> rows) {
+  add(stepOf(StepKind::ExpectRows, std::move(list)));
+  last().rows = std::move(rows);
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::expectRowCount(std::string list, int count) {
+  add(stepOf(StepKind::ExpectRowCount, std::move(list)));
+  last().row = count;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::expectSelected(std::string list, int row) {
+  add(stepOf(StepKind::ExpectSelected, std::move(list)));
+  last().row = row;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::expectHeader(std::string list, int column, std::string text) {
+  add(stepOf(StepKind::ExpectHeader, std::move(list), std::move(text)));
+  last().column = column;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::expectMessage(std::string text) {
+  return add(stepOf(StepKind::ExpectMessage, "", std::move(text)));
+}
+
+ScriptDisplay& ScriptDisplay::caption(std::string caption) {
+  if (steps_.empty() || last().kind != StepKind::ExpectMessage) {
+    failNow("script error: caption() must follow expectMessage()");
+    return *this;
+  }
+  last().caption = std::move(caption);
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::icon(Icon icon) {
+  if (steps_.empty() || last().kind != StepKind::ExpectMessage) {
+    failNow("script error: icon() must follow expectMessage()");
+    return *this;
+  }
+  last().icon = icon;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::buttons(Button buttons) {
+  if (steps_.empty() || last().kind != StepKind::ExpectMessage) {
+    failNow("script error: buttons() must follow expectMessage()");
+    return *this;
+  }
+  last().buttons = buttons;
+  return *this;
+}
+
+ScriptDisplay& ScriptDisplay::expectStop(std::string text) {
+  return add(stepOf(StepKind::ExpectStop, "", std::move(text)));
+}
+
+ScriptDisplay& ScriptDisplay::expectClipboard(std::string text) {
+  return add(stepOf(StepKind::ExpectClipboard, "", std::move(text)));
+}
+
+ScriptDisplay& ScriptDisplay::expectOpenFile(std::string path) {
+  return add(stepOf(StepKind::ExpectOpenFile, "", std::move(path)));
+}
+
+ScriptDisplay& ScriptDisplay::expect(std::function<std::string(Window&)> check) {
+  add(stepOf(StepKind::Expect));
+  last().check = std::move(check);
+  return *this;
+}
+
+// ---- Results ---------------------------------------------------------------------------------
+
+void ScriptDisplay::finish() {
+  if (finished_) return;
+  finished_ = true;
+  while (!failed_ && next_ < steps_.size()) {
+    const Step& step = steps_[next_];
+    // What the procedure leaves outside any window can still be checked once it has returned.
+    if (step.kind == StepKind::ExpectClipboard || step.kind == StepKind::ExpectOpenFile) {
+      const std::string wrong = checkOne(step, Moment{});
+      if (!wrong.empty()) fail(next_, "after the procedure returned", wrong);
+      ++next_;
+      continue;
+    }
+    failNow("step " + std::to_string(next_ + 1) + " never reached: " + describe(step));
+  }
+}
+
+bool ScriptDisplay::passed() {
+  finish();
+  return !failed_;
+}
+
+std::string ScriptDisplay::report() {
+  finish();
+  std::string r = failed_ ? "FAILED: " + failure_ : "passed";
+  r += "\ntranscript:";
+  for (const std::string& line : transcript_) r += "\n  " + line;
+  return r;
+}
+
+void ScriptDisplay::fail(size_t stepIndex, const std::string& where, const std::string& what) {
+  failNow("step " + std::to_string(stepIndex + 1) + " (" + describe(steps_[stepIndex]) + ") " +
+          where + ": " + what);
+}
+
+void ScriptDisplay::failNow(const std::string& what) {
+  if (failed_) return;  // the first failure is the one that explains the rest
+  failed_ = true;
+  failure_ = what;
+  log("FAILED " + what);
+}
+
+std::string ScriptDisplay::where(const Window* window) const {
+  return window ? "in [" + window->title() + "]" : "with no window open";
+}
+
+Event ScriptDisplay::giveUp(Window& window) {
+  ++wastedWaits_;
+  if (wastedWaits_ <= kLoggedWaitsAfterFailure)
+    log("[" + window.title() + "] closeWindow (after the failure)");
+  if (wastedWaits_ > kMostWaitsAfterFailure) {
+    // The procedure ignores CloseWindow for ever: a fault in the procedure under test, which
+    // would otherwise hang the test run.
+    std::cerr << "ScriptDisplay: [" << window.title() << "] does not close after "
+              << kMostWaitsAfterFailure << " CloseWindow events\n"
+              << report() << '\n';
+    std::abort();
+  }
+  return Event::of(EventKind::CloseWindow);
+}
+
+// ---- Expectations ----------------------------------------------------------------------------
+
+bool ScriptDisplay::checkExpectations(const Moment& at) {
+  while (!failed_ && next_ < steps_.size() && !isAction(steps_[next_].kind)) {
+    const std::string wrong = checkOne(steps_[next_], at);
+    if (!wrong.empty()) {
+      fail(next_, where(at.window), wrong);
+      return false;
+    }
+    ++next_;
+  }
+  return !failed_;
+}
+
+std::string ScriptDisplay::checkOne(const Step& step, const Moment& at) {
+  switch (step.kind) {
+    case StepKind::ExpectMessage: {
+      if (!at.box)
+        return "no message is shown: the procedure " +
+               std::string(at.stop ? "shows a stop message" : "waits for input");
+      const MessageBox& box = *at.box;
+      if (box.text != step.text)
+        return "expected message " + quoted(step.text) + ", shown " + quoted(box.text);
+      if (step.caption && box.caption != *step.caption)
+        return "expected caption " + quoted(*step.caption) + ", shown " + quoted(box.caption);
+      if (step.icon && box.icon != *step.icon)
+        return "expected icon " + std::string(iconName(*step.icon)) + ", shown " +
+               std::string(iconName(box.icon));
+      if (step.buttons && box.buttons != *step.buttons)
+        return "expected buttons " + buttonsName(*step.buttons) + ", shown " +
+               buttonsName(box.buttons);
+      return "";
+    }
+    case StepKind::ExpectStop:
+      if (!at.stop) return "no stop message is shown";
+      if (*at.stop != step.text)
+        return "expected stop message " + quoted(step.text) + ", shown " + quoted(*at.stop);
+      return "";
+    case StepKind::ExpectClipboard: {
+      const std::string now = clipboard();
+      return now == step.text
+                 ? ""
+                 : "expected clipboard " + quoted(step.text) + ", it holds " + quoted(now);
+    }
+    case StepKind::ExpectOpenFile:
+      if (lastOpened_ == step.text) return "";
+      return lastOpened_.empty() ? "expected file " + quoted(step.text) + " opened, none was"
+                                 : "expected file " + quoted(step.text) + " opened, the last was " +
+                                       quoted(lastOpened_);
+    default:
+      break;
+  }
+
+  Window* w = at.window;
+  if (!w) return "no window is open";
+  if (step.kind == StepKind::Window) {
+    if (w->title() == step.text) return "";
+    return "expected window " + quoted(step.text) + ", the window that waits is " +
+           quoted(w->title());
+  }
+  if (step.kind == StepKind::Expect) return step.check ? step.check(*w) : "";
+
+  const Control* c = w->find(step.control);
+  if (!c) return "no control " + step.control;
+  const ControlId id = c->id;
+  switch (step.kind) {
+    case StepKind::ExpectValue: {
+      const std::string_view shown = trimmed(c->screen);
+      if (shown == trimmed(step.text)) return "";
+      // A drop list may be expected by the entry the user sees as well as by its value.
+      const DropEntry* e =
+          c->kind == ControlKind::DropList ? c->entryWithValue(c->screen) : nullptr;
+      if (e && e->text == step.text) return "";
+      return "expected value " + quoted(trimmed(step.text)) + ", shown " + quoted(shown);
+    }
+    case StepKind::ExpectText:
+      if (c->text == step.text) return "";
+      return "expected text " + quoted(step.text) + ", shown " + quoted(c->text);
+    case StepKind::ExpectTip:
+      if (c->tip == step.text) return "";
+      return "expected tip " + quoted(step.text) + ", it has " + quoted(c->tip);
+    case StepKind::ExpectEnabled: {
+      // Enabled is the control's own state and that of what it sits in, shown or not.
+      bool enabled = true;
+      for (const Control* p = c; p; p = w->get(p->parent)) enabled = enabled && p->enabled;
+      if (enabled == step.flag) return "";
+      return step.control + " is " + yesNo(enabled, "enabled", "disabled");
+    }
+    case StepKind::ExpectHidden: {
+      const bool hidden = !w->shown(id);
+      if (hidden == step.flag) return "";
+      return step.control + " is " + yesNo(hidden, "hidden", "shown");
+    }
+    case StepKind::ExpectRequired:
+      if (c->required == step.flag) return "";
+      return step.control + " is " + yesNo(c->required, "required", "not required");
+    case StepKind::ExpectFocus: {
+      if (w->focus() == id) return "";
+      const Control* f = w->get(w->focus());
+      return f ? "the focus is on " + f->use : "no control has the focus";
+    }
+    default:
+      break;
+  }
+
+  if (c->kind != ControlKind::List) return step.control + " is not a list";
+  const ListModel& list = c->list;
+  switch (step.kind) {
+    case StepKind::ExpectRows: {
+      for (size_t r = 0; r < step.rows.size() && r < list.rows.size(); ++r) {
+        const std::vector<std::string> cells = list.shownCells(static_cast<int>(r) + 1);
+        const std::vector<std::string>& want = step.rows[r];
+        bool same = want.size() <= cells.size();
+        for (size_t i = 0; same && i < want.size(); ++i)
+          same = trimmed(cells[i]) == trimmed(want[i]);
+        if (!same)
+          return "row " + std::to_string(r + 1) + ": expected " + cellsText(want) + ", shown " +
+                 cellsText(cells);
+      }
+      if (step.rows.size() == list.rows.size()) return "";
+      return "expected " + std::to_string(step.rows.size()) + " rows, shown " +
+             std::to_string(list.rows.size());
+    }
+    case StepKind::ExpectRowCount:
+      if (static_cast<int>(list.rows.size()) == step.row) return "";
+      return "expected " + std::to_string(step.row) + " rows, shown " +
+             std::to_string(list.rows.size());
+    case StepKind::ExpectSelected:
+      if (list.selected == step.row) return "";
+      return "expected row " + std::to_string(step.row) + " selected, selected is " +
+             std::to_string(list.selected);
+    case StepKind::ExpectHeader:
+      if (!list.hasColumn(step.column)) return "no column " + std::to_string(step.column);
+      if (list.headerText(step.column) == step.text) return "";
+      return "expected header " + quoted(step.text) + ", shown " +
+             quoted(list.headerText(step.column));
+    default:
+      break;
+  }
+  return "not an expectation";
+}
+
+// ---- Actions ---------------------------------------------------------------------------------
+
+bool ScriptDisplay::act(const Step& step, Window& w, Event& out) {
+  const std::string title = "[" + w.title() + "] ";
+  auto wrong = [&](const std::string& what) {
+    fail(next_, where(&w), what);
+    return false;
+  };
+
+  switch (step.kind) {
+    case StepKind::Answer:
+    case StepKind::GoOn:
+    case StepKind::End:
+      return wrong("the procedure waits for input; no message is shown");
+    case StepKind::Tick:
+      if (w.timer() <= 0) return wrong("the window has no timer");
+      log(title + describe(step));
+      out = Event::of(EventKind::Timer);
+      return true;
+    case StepKind::CloseWindow:
+      log(title + describe(step));
+      out = Event::of(EventKind::CloseWindow);
+      return true;
+    case StepKind::AlertKey: {
+      if (!w.reports(step.key, w.focus()))
+        return wrong("key " + std::to_string(step.key) + " is not an alert key here");
+      log(title + describe(step));
+      out = Event::alertKey(EventKind::BeforeAlertKey, step.key, w.focus());
+      w.post(Event::alertKey(EventKind::AlertKey, step.key, w.focus()));
+      return true;
+    }
+    default:
+      break;
+  }
+
+  Control* c = w.find(step.control);
+  if (!c) return wrong("no control " + step.control);
+  const ControlId id = c->id;
+  // The user can only reach what is shown; typing and pressing also want it enabled.
+  if (!w.shown(id)) return wrong(step.control + " is hidden");
+  const bool mouse = step.kind >= StepKind::MouseDown && step.kind <= StepKind::MouseMove;
+  if (!mouse && !w.usable(id)) return wrong(step.control + " is disabled");
+
+  switch (step.kind) {
+    case StepKind::Type: {
+      if (!c->isInput() || c->kind == ControlKind::Check)
+        return wrong(step.control + " is a " + std::string(controlKindName(c->kind)) +
+                     ", not a field to type into");
+      if (c->readOnly) return wrong(step.control + " is read-only");
+      std::string screen = step.text;
+      if (c->kind == ControlKind::DropList) {
+        const DropEntry* e = c->entryWithText(step.text);
+        if (e) {
+          screen = e->value;
+        } else if (!c->editable) {
+          std::string entries;
+          for (const DropEntry& d : c->entries)
+            entries += (entries.empty() ? "" : ", ") + quoted(d.text);
+          return wrong(quoted(step.text) + " is not an entry of " + step.control + " (" + entries +
+                       ")");
+        }
+      }
+      w.select(id);
+      c->screen = screen;
+      if (!w.accept(id)) {
+        log(title + describe(step) + " refused");
+        return false;
+      }
+      log(title + describe(step));
+      out = Event::of(EventKind::Accepted, id);
+      return true;
+    }
+    case StepKind::Check:
+      if (c->kind != ControlKind::Check) return wrong(step.control + " is not a check box");
+      if (c->readOnly) return wrong(step.control + " is read-only");
+      w.select(id);
+      c->screen = step.flag ? c->trueValue : c->falseValue;
+      if (!w.accept(id)) {
+        log(title + describe(step) + " refused");
+        return false;
+      }
+      log(title + describe(step));
+      out = Event::of(EventKind::Accepted, id);
+      return true;
+    case StepKind::Press:
+      if (c->kind != ControlKind::Button) return wrong(step.control + " is not a button");
+      w.select(id);
+      log(title + describe(step));
+      out = Event::of(EventKind::Accepted, id);
+      return true;
+    case StepKind::Focus:
+      if (!c->takesFocus()) return wrong(step.control + " cannot take the focus");
+      w.select(id);
+      log(title + describe(step));
+      out = Event::of(EventKind::Selected, id);
+      return true;
+    case StepKind::PickRow: {
+      if (c->kind != ControlKind::List) return wrong(step.control + " is not a list");
+      const int count = static_cast<int>(c->list.rows.size());
+      if (step.row < 1 || step.row > count)
+        return wrong(step.control + " shows " + std::to_string(count) + " rows, no row " +
+                     std::to_string(step.row));
+      c->list.selected = step.row;
+      w.select(id);
+      log(title + describe(step));
+      out = Event::of(EventKind::NewSelection, id);
+      out.row = step.row;
+      return true;
+    }
+    case StepKind::SelectTab:
+      if (!w.selectTab(id)) return wrong(step.control + " is not a tab of a sheet");
+      log(title + describe(step));
+      out = Event::of(EventKind::TabChanged, c->parent);
+      return true;
+    case StepKind::MouseDown: {
+      Zone zone = step.zone;
+      if (c->kind == ControlKind::List) {
+        const int rows = static_cast<int>(c->list.rows.size());
+        if (step.row < 0 || step.row > rows)
+          return wrong(step.control + " shows " + std::to_string(rows) + " rows, no row " +
+                       std::to_string(step.row));
+        if (step.column != 0 && !c->list.hasColumn(step.column))
+          return wrong(step.control + " has no column " + std::to_string(step.column));
+        if (zone == Zone::None) zone = step.row == 0 ? Zone::Header : Zone::Data;
+        c->list.pressedRow = step.row;
+        c->list.pressedColumn = step.column;
+        c->list.pressedZone = zone;
+      }
+      const int key = mouseLeftWith(step.mod);
+      log(title + describe(step));
+      w.select(id);
+      // An alerted click is reported as a key first; a plain one on a list row moves the
+      // highlight. The press itself is reported in any case.
+      std::vector<Event> events;
+      if (w.reports(key, id)) {
+        events.push_back(
+            mouseEvent(EventKind::BeforeAlertKey, id, key, step.row, step.column, zone));
+        events.push_back(mouseEvent(EventKind::AlertKey, id, key, step.row, step.column, zone));
+      } else if (c->kind == ControlKind::List && step.row > 0) {
+        c->list.selected = step.row;
+        events.push_back(mouseEvent(EventKind::NewSelection, id, 0, step.row, 0, zone));
+      }
+      events.push_back(mouseEvent(EventKind::MousePress, id, key, step.row, step.column, zone));
+      out = events.front();
+      for (size_t i = 1; i < events.size(); ++i) w.post(events[i]);
+      return true;
+    }
+    case StepKind::MouseUp:
+    case StepKind::MouseEnter:
+    case StepKind::MouseLeave:
+    case StepKind::MouseMove: {
+      const EventKind kind = step.kind == StepKind::MouseUp      ? EventKind::MouseRelease
+                             : step.kind == StepKind::MouseEnter ? EventKind::MouseEnter
+                             : step.kind == StepKind::MouseLeave ? EventKind::MouseLeave
+                                                                 : EventKind::MouseMove;
+      const Zone zone = c->kind != ControlKind::List ? Zone::None
+                        : step.row == 0              ? Zone::Header
+                                                     : Zone::Data;
+      log(title + describe(step));
+      out = mouseEvent(kind, id, 0, step.row, step.column, zone);
+      return true;
+    }
+    default:
+      break;
+  }
+  return wrong("not an action");
+}
+
+Event ScriptDisplay::waitForUser(Window& w) {
+  if (failed_) return giveUp(w);
+  for (;;) {
+    if (!checkExpectations(Moment{&w})) return giveUp(w);
+    if (next_ >= steps_.size()) {
+      failNow("the procedure waits in [" + w.title() + "] but the script has no more steps");
+      return giveUp(w);
+    }
+    Event event;
+    const bool produced = act(steps_[next_], w, event);
+    if (failed_) return giveUp(w);
+    ++next_;
+    if (produced) return event;
+  }
+}
+
+// ---- Messages, stop, clipboard, files, windows ------------------------------------------------
+
+Button ScriptDisplay::message(const MessageBox& box) {
+  std::string seen = "message " + quoted(box.text);
+  if (!box.caption.empty()) seen += " caption " + quoted(box.caption);
+  Window* w = open_.empty() ? nullptr : open_.back();
+  auto giveUpBox = [&] {
+    const Button b = cancelAnswer(box);
+    log(seen + " -> " + std::string(buttonName(b)) + " (after the failure)");
+    return b;
+  };
+  if (failed_ || !checkExpectations(Moment{w, &box})) return giveUpBox();
+  if (next_ >= steps_.size()) {
+    failNow("the procedure shows " + seen + " but the script has no more steps");
+    return giveUpBox();
+  }
+  const Step& step = steps_[next_];
+  if (step.kind != StepKind::Answer) {
+    fail(next_, where(w), "the procedure shows " + seen + " instead");
+    return giveUpBox();
+  }
+  if (!has(box.buttons, step.button)) {
+    fail(next_, where(w), "the message offers " + buttonsName(box.buttons));
+    return giveUpBox();
+  }
+  ++next_;
+  log(seen + " -> " + std::string(buttonName(step.button)));
+  return step.button;
+}
+
+StopAnswer ScriptDisplay::stop(std::string_view text) {
+  const std::string shown(text);
+  const std::string seen = "stop " + quoted(shown);
+  Window* w = open_.empty() ? nullptr : open_.back();
+  auto giveUpStop = [&] {
+    log(seen + " -> go on (after the failure)");
+    return StopAnswer::GoOn;
+  };
+  if (failed_ || !checkExpectations(Moment{w, nullptr, &shown})) return giveUpStop();
+  if (next_ >= steps_.size()) {
+    failNow("the procedure shows " + seen + " but the script has no more steps");
+    return giveUpStop();
+  }
+  const Step& step = steps_[next_];
+  if (step.kind != StepKind::GoOn && step.kind != StepKind::End) {
+    fail(next_, where(w), "the procedure shows " + seen + " instead");
+    return giveUpStop();
+  }
+  ++next_;
+  const bool end = step.kind == StepKind::End;
+  log(seen + (end ? " -> end" : " -> go on"));
+  return end ? StopAnswer::End : StopAnswer::GoOn;
+}
+
+void ScriptDisplay::setClipboard(std::string text) {
+  log("clipboard " + quoted(text));
+  Display::setClipboard(std::move(text));
+}
+
+bool ScriptDisplay::openFile(std::string_view path) {
+  lastOpened_ = std::string(path);
+  log("open file " + quoted(path));
+  return true;
+}
+
+void ScriptDisplay::windowOpened(Window& window) {
+  open_.push_back(&window);
+  log("[" + window.title() + "] opened");
+}
+
+void ScriptDisplay::windowClosed(Window& window) {
+  open_.erase(std::remove(open_.begin(), open_.end(), &window), open_.end());
+  log("[" + window.title() + "] closed");
+}
+
+}  // namespace rt

@@ -1,0 +1,140 @@
+// ScriptDisplay: a Display that plays a script. A test writes, in order, what the user does and
+// what the user expects to see; the procedure runs against it on the same thread:
+//
+//   rt::ScriptDisplay s;
+//   s.window("Registro de Requisición")
+//       .expectValue("?RQU:ESTADO", "1")
+//       .type("?RQU:USUARIO", "E001")
+//       .press("?OK")
+//       .expectMessage("Revise Consecutivos para Prefijo RQU").icon(rt::Icon::Hand)
+//       .answer(rt::Button::Ok);
+//   { rt::ScopedDisplay use(s); FrmRQU(); }
+//   EXPECT_TRUE(s.passed()) << s.report();
+//
+// Expectations are checked against the state at the moment the procedure next waits (a
+// window's next event) or asks (a message box, a stop message): every expectation written
+// before the next action is checked then, against the window that waits (the innermost one).
+// The first failure is recorded with its step number, the step, the window and what was
+// expected and found; from then on every wait answers close or cancel, so the procedure
+// unwinds by its normal paths. Steps left when the procedure returns are a failure too.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/window/display.h"
+#include "runtime/window/script_step.h"
+
+namespace rt {
+
+class ScriptDisplay : public Display {
+ public:
+  ScriptDisplay() = default;
+  explicit ScriptDisplay(std::vector<Step> steps) : steps_(std::move(steps)) {}
+
+  // The data form: appends a step as it stands.
+  ScriptDisplay& add(Step step);
+  const std::vector<Step>& steps() const { return steps_; }
+
+  // Actions.
+  ScriptDisplay& type(std::string control, std::string text);
+  ScriptDisplay& check(std::string control, bool ticked = true);
+  ScriptDisplay& press(std::string control);
+  ScriptDisplay& focus(std::string control);
+  ScriptDisplay& pickRow(std::string list, int row);
+  ScriptDisplay& selectTab(std::string tab);
+  ScriptDisplay& alertKey(int key);
+  ScriptDisplay& mouseDown(std::string control, int row, int column, Mod mod = Mod::None,
+                           Zone zone = Zone::None);
+  ScriptDisplay& mouseUp(std::string control, int row, int column);
+  ScriptDisplay& mouseEnter(std::string control, int row, int column);
+  ScriptDisplay& mouseLeave(std::string control);
+  ScriptDisplay& mouseMove(std::string control, int row, int column);
+  // Press and release on a header cell (row 0).
+  ScriptDisplay& headerClick(std::string list, int column, Mod mod = Mod::None);
+  ScriptDisplay& tick();
+  ScriptDisplay& closeWindow();
+  ScriptDisplay& answer(Button button);
+  ScriptDisplay& goOn();
+  ScriptDisplay& end();
+
+  // Expectations.
+  ScriptDisplay& window(std::string title);
+  ScriptDisplay& expectValue(std::string control, std::string value);
+  ScriptDisplay& expectText(std::string control, std::string text);
+  ScriptDisplay& expectEnabled(std::string control, bool enabled = true);
+  ScriptDisplay& expectHidden(std::string control, bool hidden = true);
+  ScriptDisplay& expectRequired(std::string control, bool required = true);
+  ScriptDisplay& expectFocus(std::string control);
+  ScriptDisplay& expectTip(std::string control, std::string tip);
+  ScriptDisplay& expectRows(std::string list, std::vector<std::vector<std::string>> rows);
+  ScriptDisplay& expectRowCount(std::string list, int count);
+  ScriptDisplay& expectSelected(std::string list, int row);
+  ScriptDisplay& expectHeader(std::string list, int column, std::string text);
+  ScriptDisplay& expectMessage(std::string text);
+  // These three refine the expectMessage just written.
+  ScriptDisplay& caption(std::string caption);
+  ScriptDisplay& icon(Icon icon);
+  ScriptDisplay& buttons(Button buttons);
+  ScriptDisplay& expectStop(std::string text);
+  ScriptDisplay& expectClipboard(std::string text);
+  ScriptDisplay& expectOpenFile(std::string path);
+  // Anything else: answers "" when the window is as expected, else what is wrong.
+  ScriptDisplay& expect(std::function<std::string(Window&)> check);
+
+  // Ends the run (idempotent; passed() and report() call it): steps not reached fail, except
+  // the clipboard and open-file expectations, which are checked against the final state.
+  void finish();
+  bool passed();
+  // The first failure (if any) and the transcript, one line each.
+  std::string report();
+  const std::vector<std::string>& transcript() const { return transcript_; }
+  const std::string& failure() const { return failure_; }
+
+  // Display.
+  Button message(const MessageBox& box) override;
+  StopAnswer stop(std::string_view text) override;
+  void setClipboard(std::string text) override;
+  bool openFile(std::string_view path) override;
+  void windowOpened(Window& window) override;
+  void windowClosed(Window& window) override;
+
+ protected:
+  Event waitForUser(Window& window) override;
+
+ private:
+  // What the procedure is doing when the script is consulted.
+  struct Moment {
+    Window* window = nullptr;           // the window that waits, or the innermost one
+    const MessageBox* box = nullptr;    // the message box shown
+    const std::string* stop = nullptr;  // the stop message shown
+  };
+
+  Step& last();
+  // Checks the expectations from the current step up to the next action; false on a failure.
+  bool checkExpectations(const Moment& at);
+  // "" when the expectation holds, else what is wrong.
+  std::string checkOne(const Step& step, const Moment& at);
+  // Plays an action on a waiting window: true with the event it produces, false when it
+  // produces none (a refused value); a failure is recorded in failure_.
+  bool act(const Step& step, Window& window, Event& out);
+  void fail(size_t stepIndex, const std::string& where, const std::string& what);
+  void failNow(const std::string& what);  // a failure that is no step's
+  Event giveUp(Window& window);
+  std::string where(const Window* window) const;
+  void log(std::string line) { transcript_.push_back(std::move(line)); }
+
+  std::vector<Step> steps_;
+  size_t next_ = 0;  // the step to play next
+  bool failed_ = false;
+  bool finished_ = false;
+  int wastedWaits_ = 0;  // waits answered after a failure
+  std::string failure_;
+  std::vector<std::string> transcript_;
+  std::vector<Window*> open_;  // innermost last
+  std::string lastOpened_;     // file last opened with openFile
+};
+
+}  // namespace rt
