@@ -1,0 +1,31 @@
+#include "gxdata/tables/fun.h"
+
+#include "gxdata/tables/key_of.h"
+
+namespace gxdata {
+
+const db::TableDecl& FUN_decl() {
+  using R = FUN_Record;
+  static const auto decl = db::Decl<R>("FUN", "FUN")
+                               .text(&R::IDFUNCIONARIO, "IDFUNCIONARIO")
+                               .text(&R::APELLIDOS, "APELLIDOS")
+                               .text(&R::NOMBRES, "NOMBRES")
+                               .text(&R::CATEGORIA, "CATEGORIA")
+                               .text(&R::COMPANIA, "COMPANIA")
+                               .key("FUNLLAVE", {"IDFUNCIONARIO"}, db::kUnique)
+                               .key("FUNLLAVE1", {"CATEGORIA", "APELLIDOS"}, db::kDuplicates)
+                               .build();
+  return *decl;
+}
+
+FUN_Table::FUN_Table()
+    : TableOf(FUN_decl()),
+      FUNLLAVE(keyOf(decl(), "FUNLLAVE")),
+      FUNLLAVE1(keyOf(decl(), "FUNLLAVE1")) {}
+
+FUN_Table& FUN() {
+  thread_local FUN_Table table;
+  return table;
+}
+
+}  // namespace gxdata

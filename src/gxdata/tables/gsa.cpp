@@ -1,0 +1,27 @@
+#include "gxdata/tables/gsa.h"
+
+#include "gxdata/tables/key_of.h"
+
+namespace gxdata {
+
+const db::TableDecl& GSA_decl() {
+  using R = GSA_Record;
+  static const auto decl = db::Decl<R>("GSA", "GSA")
+                               .text(&R::COMPANIA, "COMPANIA")
+                               .text(&R::BODEGA, "BODEGA")
+                               .text(&R::UPG, "UPG")
+                               .text(&R::DESCRIPCION, "DESCRIPCION")
+                               .text(&R::COMPRADOR, "COMPRADOR")
+                               .key("GSALLAVE", {"COMPANIA", "BODEGA", "UPG"}, db::kUnique)
+                               .build();
+  return *decl;
+}
+
+GSA_Table::GSA_Table() : TableOf(GSA_decl()), GSALLAVE(keyOf(decl(), "GSALLAVE")) {}
+
+GSA_Table& GSA() {
+  thread_local GSA_Table table;
+  return table;
+}
+
+}  // namespace gxdata

@@ -1,0 +1,24 @@
+#include "gxdata/tables/via.h"
+
+#include "gxdata/tables/key_of.h"
+
+namespace gxdata {
+
+const db::TableDecl& VIA_decl() {
+  using R = VIA_Record;
+  static const auto decl = db::Decl<R>("VIA", "VIA")
+                               .text(&R::VIA, "VIA")
+                               .text(&R::DESCRIPCION, "DESCRIPCION")
+                               .key("VIALLAVE", {"VIA"}, db::kUnique)
+                               .build();
+  return *decl;
+}
+
+VIA_Table::VIA_Table() : TableOf(VIA_decl()), VIALLAVE(keyOf(decl(), "VIALLAVE")) {}
+
+VIA_Table& VIA() {
+  thread_local VIA_Table table;
+  return table;
+}
+
+}  // namespace gxdata
