@@ -16,12 +16,14 @@ std::string FNSQLFMT(std::string_view value);
 
 // The next consecutive number of a prefix (kept in GLO:PREFIJOCNS first), at most 16
 // characters; blank when the prefix has no consecutive defined or none could be taken.
-rt::Text<16> OGENGCSS(std::string_view prefix, std::string_view mode = "1", std::string_view other = "");
+rt::Text<16> OGENGCSS(std::string_view prefix, std::string_view mode = "1",
+                      std::string_view other = "");
 
 // A system variable's value; its default (and the variable is registered with it, its
 // description and type) when it does not exist.
-std::string LEERVSV(std::string_view name, uint8_t flag, std::string_view description, std::string_view type,
-                    std::string_view defaultValue, std::string_view = "", std::string_view = "");
+std::string LEERVSV(std::string_view name, uint8_t flag, std::string_view description,
+                    std::string_view type, std::string_view defaultValue, std::string_view = "",
+                    std::string_view = "");
 
 // The dimension's name, blank for an index that is no defined dimension; the dimension's DTR
 // row is left in the DTR buffer (cleared when there is none).
@@ -38,14 +40,14 @@ namespace brixal {
 // Stock on hand of an article in a warehouse (of the user's company) for a period (year of four
 // digits, month of two) and the dimensions of the group that are not blank. The balance row
 // read is left in the SAI buffer (cleared when there is none).
-double VEREXIST(std::string_view warehouse, std::string_view article, std::string_view year, std::string_view month,
-                const gxdata::PCTO_Group& group, uint8_t flag1 = 0, uint8_t flag2 = 0, uint8_t flag3 = 0,
-                uint8_t flag4 = 0);
+double VEREXIST(std::string_view warehouse, std::string_view article, std::string_view year,
+                std::string_view month, const gxdata::PCTO_Group& group, uint8_t flag1 = 0,
+                uint8_t flag2 = 0, uint8_t flag3 = 0, uint8_t flag4 = 0);
 
 // Quantity of the article on order in the warehouse: without a type, what purchase orders
 // still have to deliver; with type "R", what open requisitions ask for and is not ordered yet.
-double VERORDENADA(std::string_view warehouse, std::string_view article, const gxdata::PCTO_Group& group,
-                   std::string_view type = "");
+double VERORDENADA(std::string_view warehouse, std::string_view article,
+                   const gxdata::PCTO_Group& group, std::string_view type = "");
 
 void start(void* errorObject, void* settingsObject);
 void end();

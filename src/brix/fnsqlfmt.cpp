@@ -3,6 +3,8 @@
 
 namespace brix {
 
-std::string FNSQLFMT(std::string_view value) { return db::sqlLiteral(value); }
+std::string FNSQLFMT(std::string_view value) {
+  return db::sqlLiteral(value);
+}
 
 }  // namespace brix

@@ -3,12 +3,14 @@
 
 namespace brix {
 
-std::string LEERVSV(std::string_view name, uint8_t, std::string_view description, std::string_view type,
-                    std::string_view defaultValue, std::string_view, std::string_view) {
+std::string LEERVSV(std::string_view name, uint8_t, std::string_view description,
+                    std::string_view type, std::string_view defaultValue, std::string_view,
+                    std::string_view) {
   auto& v = detail::scratchVSV();
   v.clear();
   // Variable names are found whatever their case, as the report filter finds them.
-  const std::string s = "SELECT * FROM VSV WHERE UPPER(VSV.IDVARIABLE) = UPPER(" + FNSQLFMT(name) + ")";
+  const std::string s =
+      "SELECT * FROM VSV WHERE UPPER(VSV.IDVARIABLE) = UPPER(" + FNSQLFMT(name) + ")";
   if (v.sql(s).ok() && v.next().ok()) {
     std::string value = v.VALOR.str();
     while (v.next().ok()) {

@@ -11,8 +11,9 @@ namespace {
 // the same one; false when there is no counter.
 bool takeNext(std::string_view company, std::string_view prefix, int32_t& number, int16_t& digits) {
   auto& g = detail::scratchGCSS();
-  const std::string s = "UPDATE GCSS SET ULTIMO = ULTIMO + 1 WHERE GCSS.COMPANIA = " + FNSQLFMT(company) +
-                        " AND GCSS.PREFIJO = " + FNSQLFMT(prefix) + " RETURNING COMPANIA, PREFIJO, ULTIMO, LONGITUD";
+  const std::string s =
+      "UPDATE GCSS SET ULTIMO = ULTIMO + 1 WHERE GCSS.COMPANIA = " + FNSQLFMT(company) +
+      " AND GCSS.PREFIJO = " + FNSQLFMT(prefix) + " RETURNING COMPANIA, PREFIJO, ULTIMO, LONGITUD";
   if (!g.sql(s).ok()) return false;
   if (!g.next().ok()) return false;
   number = g.ULTIMO;
@@ -30,7 +31,8 @@ rt::Text<16> OGENGCSS(std::string_view prefix, std::string_view, std::string_vie
   int32_t number = 0;
   int16_t digits = 0;
   // The company's own counter, else one shared by every company (blank company).
-  if (!takeNext(GLO::CIAUSR.clipped(), p, number, digits) && !takeNext("", p, number, digits)) return {};
+  if (!takeNext(GLO::CIAUSR.clipped(), p, number, digits) && !takeNext("", p, number, digits))
+    return {};
   char buf[32];
   if (digits > 0 && digits <= 16)
     std::snprintf(buf, sizeof buf, "%0*d", static_cast<int>(digits), number);

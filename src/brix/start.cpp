@@ -7,14 +7,22 @@ namespace brix {
 namespace {
 std::atomic<int> started{0};
 }
-void start(void*, void*) { ++started; }
-void end() { --started; }
+void start(void*, void*) {
+  ++started;
+}
+void end() {
+  --started;
+}
 }  // namespace brix
 
 namespace brixal {
 namespace {
 std::atomic<int> started{0};
 }
-void start(void*, void*) { ++started; }
-void end() { --started; }
+void start(void*, void*) {
+  ++started;
+}
+void end() {
+  --started;
+}
 }  // namespace brixal

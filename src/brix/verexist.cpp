@@ -8,17 +8,20 @@ namespace brixal {
 
 using brix::FNSQLFMT;
 
-double VEREXIST(std::string_view warehouse, std::string_view article, std::string_view year, std::string_view month,
-                const gxdata::PCTO_Group& group, uint8_t, uint8_t, uint8_t, uint8_t) {
+double VEREXIST(std::string_view warehouse, std::string_view article, std::string_view year,
+                std::string_view month, const gxdata::PCTO_Group& group, uint8_t, uint8_t, uint8_t,
+                uint8_t) {
   auto& SAI = gxdata::SAI();
   SAI.clear();
   // The balances of the article in the warehouse, narrowed by the group's dimensions.
-  const std::string where = " WHERE SAI.COMPANIA = " + FNSQLFMT(GLO::CIAUSR.view()) + " AND SAI.BODEGA = " +
-                            FNSQLFMT(warehouse) + " AND SAI.ARTICULO = " + FNSQLFMT(article) +
+  const std::string where = " WHERE SAI.COMPANIA = " + FNSQLFMT(GLO::CIAUSR.view()) +
+                            " AND SAI.BODEGA = " + FNSQLFMT(warehouse) +
+                            " AND SAI.ARTICULO = " + FNSQLFMT(article) +
                             brix::detail::dimensionConditions("SAI", group, true);
   // The stock on hand is that of the latest period with balances up to the one asked for: a
   // month without movements has no rows of its own and keeps the stock of the month before.
-  const std::string upTo = " AND (SAI.ANO < " + FNSQLFMT(year) + " OR (SAI.ANO = " + FNSQLFMT(year) +
+  const std::string upTo = " AND (SAI.ANO < " + FNSQLFMT(year) +
+                           " OR (SAI.ANO = " + FNSQLFMT(year) +
                            " AND SAI.MES <= " + FNSQLFMT(month) + "))";
   auto& w = brix::detail::scratchWDUM();
   w.clear();
@@ -33,7 +36,8 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
   }
   // Leave the first balance row of that period in the buffer, with the period's totals.
   if (SAI.sql("SELECT * FROM SAI" + where + " AND SAI.ANO = " + FNSQLFMT(periodYear) +
-              " AND SAI.MES = " + FNSQLFMT(periodMonth) + " ORDER BY SAI.UBICACION, SAI.LOTENROINTERNO LIMIT 1")
+              " AND SAI.MES = " + FNSQLFMT(periodMonth) +
+              " ORDER BY SAI.UBICACION, SAI.LOTENROINTERNO LIMIT 1")
           .ok() &&
       SAI.next().ok()) {
     SAI.Q_INICIAL = opening;

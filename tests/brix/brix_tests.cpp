@@ -74,8 +74,9 @@ TEST_F(BrixTest, LiteralsRoundTripHostileValues) {
   for (const Case& c : cases) {
     ++n;
     const std::string key = "K" + std::to_string(n);
-    ASSERT_TRUE(w.sql("INSERT INTO VSV (IDVARIABLE, VALOR, DESCRIPCION, TIPO) VALUES (" + brix::FNSQLFMT(key) + ", " +
-                      brix::FNSQLFMT(c.value.substr(0, 250)) + ", '', '')")
+    ASSERT_TRUE(w.sql("INSERT INTO VSV (IDVARIABLE, VALOR, DESCRIPCION, TIPO) VALUES (" +
+                      brix::FNSQLFMT(key) + ", " + brix::FNSQLFMT(c.value.substr(0, 250)) +
+                      ", '', '')")
                     .ok())
         << w.lastStatus().text();
     ASSERT_TRUE(w.sql("SELECT " + brix::FNSQLFMT(c.value)).ok()) << w.lastStatus().text();
@@ -108,7 +109,9 @@ TEST_F(BrixTest, D12LiteralsCompareWithDateColumns) {
   const std::string from = brix::FNSQLFMT(rt::format(rt::dateOf(2026, 12, 9), "@D12"));
   const std::string to = brix::FNSQLFMT(rt::format(rt::dateOf(2026, 12, 21), "@D12"));
   ASSERT_EQ(from, "'20261209'");
-  ASSERT_TRUE(w.sql("SELECT COUNT(*) FROM RQU WHERE RQU.F_SOLICITUD >= " + from + " AND RQU.F_SOLICITUD <= " + to).ok());
+  ASSERT_TRUE(w.sql("SELECT COUNT(*) FROM RQU WHERE RQU.F_SOLICITUD >= " + from +
+                    " AND RQU.F_SOLICITUD <= " + to)
+                  .ok());
   ASSERT_TRUE(w.next().ok());
   EXPECT_EQ(w.CAMPO1.str(), "5");  // the 9th, 12th, 15th, 18th and 21st
 }
@@ -131,13 +134,14 @@ TEST_F(BrixTest, ConcurrentConsecutivesNeverRepeat) {
   constexpr int kThreads = 6, kPerThread = 30, kPerProcess = 40;
   std::vector<std::future<std::vector<std::string>>> threads;
   auto spawn = [&](int) {
-    std::string cmd = std::string(PAVRQ_OGENGCSS_WORKER) + " '" + tdb.connectionString() + "' C01 RQU " +
-                      std::to_string(kPerProcess);
+    std::string cmd = std::string(PAVRQ_OGENGCSS_WORKER) + " '" + tdb.connectionString() +
+                      "' C01 RQU " + std::to_string(kPerProcess);
     return std::async(std::launch::async, [cmd] {
       std::vector<std::string> got;
       FILE* p = popen(cmd.c_str(), "r");
       char line[64];
-      while (p && std::fgets(line, sizeof line, p)) got.push_back(std::string(rt::clip(std::string(line, std::strcspn(line, "\n")))));
+      while (p && std::fgets(line, sizeof line, p))
+        got.push_back(std::string(rt::clip(std::string(line, std::strcspn(line, "\n")))));
       if (p) pclose(p);
       return got;
     });
@@ -157,7 +161,8 @@ TEST_F(BrixTest, ConcurrentConsecutivesNeverRepeat) {
     for (auto& n : f->get()) all.insert(n);
   const size_t expected = kThreads * kPerThread + 2 * kPerProcess;
   EXPECT_EQ(all.size(), expected);
-  EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), expected) << "a number was given twice";
+  EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), expected)
+      << "a number was given twice";
   EXPECT_EQ(all.count(""), 0u) << "a number could not be taken";
 }
 
@@ -167,9 +172,12 @@ TEST_F(BrixTest, SystemVariablesAnswerTheirValueOrTheirDefault) {
   v.IDVARIABLE = "Sys:FormatFecha";
   v.VALOR = "@D10";
   ASSERT_TRUE(v.insert().ok());
-  EXPECT_EQ(brix::LEERVSV("SYS:FORMATFECHA", 0, "Formato Fecha Mssql=@D12 Oracle=@D10", "Alfanumerica", "@D12", "", ""),
+  EXPECT_EQ(brix::LEERVSV("SYS:FORMATFECHA", 0, "Formato Fecha Mssql=@D12 Oracle=@D10",
+                          "Alfanumerica", "@D12", "", ""),
             "@D10");
-  EXPECT_EQ(brix::LEERVSV("RQUI:Imp_Unidad", 0, "Imprimir Unidad Ccial ó Bodega", "Alfanumerica", "UNI", "", ""), "UNI");
+  EXPECT_EQ(brix::LEERVSV("RQUI:Imp_Unidad", 0, "Imprimir Unidad Ccial ó Bodega", "Alfanumerica",
+                          "UNI", "", ""),
+            "UNI");
   v.clear();
   v.IDVARIABLE = "RQUI:Imp_Unidad";
   ASSERT_TRUE(v.get(v.VSVLLAVE).ok()) << "the unknown variable is registered with its default";
@@ -199,7 +207,8 @@ TEST_F(BrixTest, DimensionNamesAndTheRowLeftInTheBuffer) {
 
 TEST_F(BrixTest, StockOnHandComesFromTheLatestPeriodAndItsDimensions) {
   auto& s = SAI();
-  auto balance = [&](const char* bodega, const char* ano, const char* mes, const char* ccosto, double exist) {
+  auto balance = [&](const char* bodega, const char* ano, const char* mes, const char* ccosto,
+                     double exist) {
     s.clear();
     s.COMPANIA = "C01";
     s.BODEGA = bodega;
@@ -220,7 +229,8 @@ TEST_F(BrixTest, StockOnHandComesFromTheLatestPeriodAndItsDimensions) {
 
   PCTO_Group g;
   g.clear();
-  EXPECT_DOUBLE_EQ(brixal::VEREXIST("01", "TORN-01", "2026", "12", g), 55);  // December: November's stock
+  EXPECT_DOUBLE_EQ(brixal::VEREXIST("01", "TORN-01", "2026", "12", g),
+                   55);  // December: November's stock
   EXPECT_EQ(SAI().MES.str(), "11");
   EXPECT_DOUBLE_EQ(SAI().EXIST, 55);
   EXPECT_DOUBLE_EQ(brixal::VEREXIST("01", "TORN-01", "2026", "10", g), 100);
@@ -252,10 +262,11 @@ TEST_F(BrixTest, QuantitiesOnOrderFromOrdersAndFromOpenRequisitions) {
     i.Q_RECIBIDA = received;
     ASSERT_TRUE(i.insert().ok());
   };
-  order("O1", "1", 10, 4);   // 6 still to come
-  order("O2", "1", 5, 5);    // all received
-  order("O3", "X", 50, 0);   // annulled
-  auto requisition = [](const char* cns, const char* estado, double asked, double ordered, const char* ccosto) {
+  order("O1", "1", 10, 4);  // 6 still to come
+  order("O2", "1", 5, 5);   // all received
+  order("O3", "X", 50, 0);  // annulled
+  auto requisition = [](const char* cns, const char* estado, double asked, double ordered,
+                        const char* ccosto) {
     auto& r = RQU();
     r.clear();
     r.CNSRQU = cns;

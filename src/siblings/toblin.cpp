@@ -1,0 +1,18 @@
+#include "siblings/toblin.h"
+
+namespace toblin {
+namespace {
+siblings::LibraryStart library;
+}
+
+void start(void* errorObject, void* settingsObject) {
+  library.start(errorObject, settingsObject);
+}
+void end() {
+  library.end();
+}
+siblings::StartRecord startRecord() {
+  return library.record();
+}
+
+}  // namespace toblin

@@ -1,0 +1,12 @@
+// The sibling module TOBLIN: its start and end routines (its lookups live beside them).
+#pragma once
+
+#include "siblings/library_start.h"
+
+namespace toblin {
+
+void start(void* errorObject, void* settingsObject);
+void end();
+siblings::StartRecord startRecord();
+
+}  // namespace toblin
