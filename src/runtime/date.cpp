@@ -8,7 +8,7 @@ namespace rt {
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's civil algorithms).
-int64_t daysFromCivil(int64_t y, int m, int d) {
+constexpr int64_t daysFromCivil(int64_t y, int m, int d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const int64_t yoe = y - era * 400;
@@ -30,7 +30,8 @@ YMD civilFromDays(int64_t z) {
 }
 
 // Day number 4 is 1801-01-01.
-const int64_t kEpochShift = daysFromCivil(1801, 1, 1) - 4;
+// Computed at compile time, so dates are right even in other files' static initialisers.
+constexpr int64_t kEpochShift = daysFromCivil(1801, 1, 1) - 4;
 
 std::atomic<Date> fixedDate{0};
 std::atomic<Time> fixedTime{0};
