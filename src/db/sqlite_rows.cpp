@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 
 #include "db/detail/fields.h"
@@ -11,6 +12,23 @@
 namespace db::detail {
 
 namespace {
+// A result column past the record's fields, for Table::extraColumns().
+std::string extraText(int type, long long i, double d, const std::string& s) {
+  char buf[64];
+  switch (type) {
+    case SQLITE_INTEGER:
+      return std::to_string(i);
+    case SQLITE_FLOAT: {
+      auto r = std::to_chars(buf, buf + sizeof buf, d);
+      return std::string(buf, r.ptr);
+    }
+    case SQLITE_NULL:
+      return "";
+    default:
+      return s;
+  }
+}
+
 Status driverError(sqlite3* h, const std::string& statement) {
   return fromDriver(std::runtime_error(std::string(sqlite3_errmsg(h)) + " while executing \"" + statement + "\""));
 }
@@ -108,6 +126,9 @@ Status SqliteRows::readInto(Table& t) {
     const std::vector<Cell>& row = ahead_[nextAhead_++];
     const int n = std::min(static_cast<int>(row.size()), fields);
     for (int i = 0; i < n; ++i) fill(t, i, row[i]);
+    t.extra_.clear();
+    for (size_t i = n; i < row.size(); ++i)
+      t.extra_.push_back(extraText(row[i].type, row[i].i, row[i].d, row[i].s));
     countRowsRead(1);
     if (nextAhead_ >= ahead_.size()) finish();
     return Status::OK();
@@ -131,6 +152,18 @@ Status SqliteRows::readInto(Table& t) {
       c.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
     }
     fill(t, i, c);
+  }
+  t.extra_.clear();
+  const int columns = sqlite3_column_count(st);
+  for (int i = n; i < columns; ++i) {
+    c.type = sqlite3_column_type(st, i);
+    if (c.type == SQLITE_INTEGER) c.i = sqlite3_column_int64(st, i);
+    else if (c.type == SQLITE_FLOAT) c.d = sqlite3_column_double(st, i);
+    else if (c.type != SQLITE_NULL) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+      c.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+    }
+    t.extra_.push_back(extraText(c.type, c.i, c.d, c.s));
   }
   countRowsRead(1);
   const int rc = sqlite3_step(st);

@@ -513,6 +513,32 @@ Status Table::readSqlRow() {
   if (!c.sqlHasRow) return fail(Status(Code::EndOfData, "no more rows"));
   const soci::row& row = *c.sqlRow;
   const size_t n = std::min(row.size(), decl_.columns().size());
+  extra_.clear();
+  for (size_t i = n; i < row.size(); ++i) {
+    std::string v;
+    if (row.get_indicator(i) != soci::i_null) {
+      switch (row.get_properties(i).get_data_type()) {
+        case soci::dt_string:
+          v = row.get<std::string>(i);
+          break;
+        case soci::dt_double:
+          v = shortest(row.get<double>(i));
+          break;
+        case soci::dt_integer:
+          v = std::to_string(row.get<int>(i));
+          break;
+        case soci::dt_long_long:
+          v = std::to_string(row.get<long long>(i));
+          break;
+        case soci::dt_unsigned_long_long:
+          v = std::to_string(row.get<unsigned long long>(i));
+          break;
+        default:
+          break;
+      }
+    }
+    extra_.push_back(std::move(v));
+  }
   for (size_t i = 0; i < n; ++i) {
     const int col = static_cast<int>(i);
     const Type ft = decl_.columns()[i].type;
@@ -574,6 +600,7 @@ Status Table::sql(std::string_view statement) {
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
   cursor_.reset();
+  extra_.clear();
   try {
     if (!detail::returnsRows(statement)) {
       s->sql << std::string(statement);

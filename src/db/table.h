@@ -19,6 +19,7 @@ namespace db {
 namespace detail {
 struct Prepared;
 struct Session;
+class SqliteRows;
 }  // namespace detail
 
 class Table {
@@ -57,9 +58,18 @@ class Table {
   // result columns fill the buffer's fields in order (extra columns are ignored, fields beyond
   // the result keep their values). Any other statement runs at once.
   Status sql(std::string_view statement);
+  // The result columns of the SQL-statement row read last that lie beyond the record's fields,
+  // as texts: whole numbers in decimal, other numbers in their shortest exact form, NULL as "".
+  // Lists select their order values this way, so that the database computes them.
+  const std::vector<std::string>& extraColumns() const { return extra_; }
 
   // The last failure of this table, for the error object ("" after success).
   const Status& lastStatus() const { return last_; }
+
+  // The error object the class library reports this table's failures through (INIT hands one
+  // to every table manager). The table layer only keeps the pointer; it never calls it.
+  void setErrorSink(void* sink) { errorSink_ = sink; }
+  void* errorSink() const { return errorSink_; }
 
   // Generic field access by column index, for lists, the expression evaluator and the screen.
   Type fieldType(int column) const { return decl_.columns()[column].type; }
@@ -96,6 +106,9 @@ class Table {
   // Primary-key values of the row last read or written, to find it again for update/delete.
   std::vector<std::string> identity_;
   bool haveIdentity_ = false;
+  void* errorSink_ = nullptr;       // see setErrorSink()
+  std::vector<std::string> extra_;  // see extraColumns()
+  friend class detail::SqliteRows;
 };
 
 // The record struct R with its table manager: `RQU.NRO_RQU` is a field, `RQU.get(key)` an

@@ -4,6 +4,7 @@
 // runner); the host's web display answers from the browser.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ class Display {
   virtual void windowClosed(Window&) {}
   // Long work shows its progress bars moving; must not wait for the user.
   virtual void refresh(Window&) {}
+  // The user's next event for an open window if one is pending, without waiting: long work
+  // asks between rows whether its Cancel button was pressed. The base never has one.
+  virtual std::optional<Event> poll(Window&) { return std::nullopt; }
 
  protected:
   // The user's next event for a window already open. The display may change screen values

@@ -668,6 +668,22 @@ Event ScriptDisplay::waitForUser(Window& w) {
   }
 }
 
+std::optional<Event> ScriptDisplay::poll(Window& w) {
+  if (failed_) return giveUp(w);
+  size_t action = next_;
+  while (action < steps_.size() && !isAction(steps_[action].kind)) ++action;
+  if (action >= steps_.size() || steps_[action].kind != StepKind::Press) return std::nullopt;
+  const Control* c = w.find(steps_[action].control);
+  if (!c || c->kind != ControlKind::Button) return std::nullopt;
+  if (!checkExpectations(Moment{&w})) return giveUp(w);
+  Event event;
+  const bool produced = act(steps_[next_], w, event);
+  if (failed_) return giveUp(w);
+  ++next_;
+  if (!produced) return std::nullopt;
+  return event;
+}
+
 // ---- Messages, stop, clipboard, files, windows ------------------------------------------------
 
 Button ScriptDisplay::message(const MessageBox& box) {

@@ -100,6 +100,10 @@ class ScriptDisplay : public Display {
   bool openFile(std::string_view path) override;
   void windowOpened(Window& window) override;
   void windowClosed(Window& window) override;
+  // A pending press: when the script's next action is a press of one of this window's buttons
+  // (a process's "?Progress:Cancel"), the expectations before it are checked and the press is
+  // played; any other next step leaves the window working. After a failure: CloseWindow.
+  std::optional<Event> poll(Window& window) override;
 
  protected:
   Event waitForUser(Window& window) override;

@@ -1,0 +1,31 @@
+#include "classlib/record_copy.h"
+
+namespace classlib {
+
+RecordCopy RecordCopy::of(const db::Table& table) {
+  RecordCopy copy;
+  const size_t n = table.decl().columns().size();
+  copy.texts_.resize(n);
+  copy.numbers_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    const int col = static_cast<int>(i);
+    if (table.fieldType(col) == db::Type::Text)
+      copy.texts_[i] = table.fieldText(col);
+    else
+      copy.numbers_[i] = table.fieldNumber(col);
+  }
+  return copy;
+}
+
+void RecordCopy::restore(db::Table& table) const {
+  const size_t n = std::min(texts_.size(), table.decl().columns().size());
+  for (size_t i = 0; i < n; ++i) {
+    const int col = static_cast<int>(i);
+    if (table.fieldType(col) == db::Type::Text)
+      table.setFieldText(col, texts_[i]);
+    else
+      table.setFieldNumber(col, numbers_[i]);
+  }
+}
+
+}  // namespace classlib

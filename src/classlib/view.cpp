@@ -1,0 +1,485 @@
+#include "classlib/view.h"
+
+#include <algorithm>
+
+#include "db/literal.h"
+#include "runtime/text.h"
+
+namespace classlib {
+
+namespace {
+
+db::Status badRequest(std::string text) {
+  return db::Status(db::Code::BadRequest, std::move(text));
+}
+
+std::string valueText(const rt::expr::Value& v) {
+  return v.isNumber() ? rt::expr::numberText(v.number()) : std::string(rt::clip(v.text()));
+}
+
+// The main-table columns an expression names.
+void namedColumns(const rt::expr::Node& n, const ViewNames& names, std::set<int>& out) {
+  if (n.op == rt::expr::Op::Name) {
+    if (const int c = names.mainColumn(n.name); c >= 0) out.insert(c);
+  }
+  for (const auto& a : n.args) namedColumns(*a, names, out);
+}
+
+const SortOrder kPrimaryOrder{};
+
+}  // namespace
+
+BrowseView::BrowseView(db::Table& main)
+    : main_(main),
+      rowNames_(main, related_, rowValues_, ViewNames::Mode::Row),
+      filterNames_(main, related_, rowValues_, ViewNames::Mode::Filter),
+      orderNames_(main, related_, rowValues_, ViewNames::Mode::Order) {}
+
+std::vector<BrowseView::Field> BrowseView::fields() const {
+  std::vector<Field> out;
+  auto add = [&](const db::Table& t) {
+    for (size_t c = 0; c < t.decl().columns().size(); ++c)
+      out.push_back({&t, static_cast<int>(c), t.decl().label(static_cast<int>(c))});
+  };
+  add(main_);
+  for (const db::Table* t : related_) add(*t);
+  return out;
+}
+
+// --- Sort orders. ---
+
+int BrowseView::addOrder(const db::Key* key, LocatorKind locator, std::string_view locatorField) {
+  SortOrder o;
+  o.key = key;
+  o.locatorColumn = locatorField.empty() ? -1 : labelColumn(main_, locatorField);
+  o.locator = o.locatorColumn >= 0 ? locator : LocatorKind::None;
+  orders_.push_back(o);
+  return static_cast<int>(orders_.size());
+}
+
+db::Status BrowseView::setOrder(int n) {
+  if (n < 1 || n > static_cast<int>(orders_.size()))
+    return badRequest("the list has no sort order " + std::to_string(n));
+  current_ = n - 1;
+  orderText_.clear();
+  order_.clear();
+  exprLocator_ = -1;
+  return db::Status::OK();
+}
+
+const SortOrder& BrowseView::sortOrder() const {
+  return orders_.empty() ? kPrimaryOrder : orders_[current_];
+}
+
+int BrowseView::locatorColumn() const {
+  if (sortOrder().locator == LocatorKind::None) return -1;
+  return orderReplaced() ? exprLocator_ : sortOrder().locatorColumn;
+}
+
+db::Status BrowseView::applyOrder(std::string_view expression) {
+  const std::string text(rt::clip(expression));
+  if (text.find_first_not_of(' ') == std::string::npos) {
+    orderText_.clear();
+    order_.clear();
+    exprLocator_ = -1;
+    return db::Status::OK();
+  }
+  rt::expr::Result<rt::expr::Order> parsed = rt::expr::parseOrder(text);
+  if (!parsed.ok()) return badRequest("order " + text + ": " + parsed.status().message());
+  std::string previousText = std::move(orderText_);
+  rt::expr::Order previous = std::move(order_);
+  orderText_ = text;
+  order_ = *parsed;
+  if (order_.empty() || !expressionTerms()) {
+    orderText_ = std::move(previousText);
+    order_ = std::move(previous);
+    return badRequest("order " + text +
+                      " cannot be read from the database; the list keeps its order");
+  }
+  // The locator now positions on the first term, through the one column it names.
+  std::set<int> columns;
+  namedColumns(order_.front().expr.root(), rowNames_, columns);
+  exprLocator_ = columns.size() == 1 ? *columns.begin() : -1;
+  return db::Status::OK();
+}
+
+OrderTerm BrowseView::columnTerm(int column, bool descending) const {
+  OrderTerm t;
+  t.sql = main_.decl().name() + "." + main_.decl().columns()[column].name;
+  t.descending = descending;
+  t.numeric = numericColumn(main_, column);
+  t.column = column;
+  return t;
+}
+
+bool BrowseView::inRange(int column) const {
+  return std::any_of(range_.begin(), range_.end(),
+                     [&](const RangePart& r) { return r.column == column; });
+}
+
+std::vector<int> BrowseView::keyColumns() const {
+  std::vector<int> cols;
+  if (const db::Key* pk = primaryKey()) {
+    for (const db::KeyPart& p : pk->parts) cols.push_back(p.column);
+  } else {
+    for (size_t c = 0; c < main_.decl().columns().size(); ++c) cols.push_back(static_cast<int>(c));
+  }
+  return cols;
+}
+
+void BrowseView::appendTieBreakers(std::vector<OrderTerm>& terms,
+                                   const std::vector<bool>& covered) const {
+  const db::Key* pk = primaryKey();
+  const std::vector<int> cols = keyColumns();
+  for (size_t i = 0; i < cols.size(); ++i) {
+    const int c = cols[i];
+    if (covered[c] || inRange(c)) continue;
+    terms.push_back(columnTerm(c, pk ? pk->parts[i].descending : false));
+  }
+}
+
+std::vector<OrderTerm> BrowseView::keyTerms() const {
+  std::vector<OrderTerm> terms;
+  std::vector<bool> covered(main_.decl().columns().size(), false);
+  const db::Key* key = sortOrder().key;
+  if (key) {
+    for (const db::KeyPart& p : key->parts) {
+      covered[p.column] = true;
+      if (!inRange(p.column)) terms.push_back(columnTerm(p.column, p.descending));
+    }
+    // A unique key orders completely by itself (range components are constant).
+    if (key->unique) return terms;
+  }
+  appendTieBreakers(terms, covered);
+  return terms;
+}
+
+std::optional<std::vector<OrderTerm>> BrowseView::expressionTerms() {
+  std::vector<OrderTerm> terms;
+  std::vector<bool> covered(main_.decl().columns().size(), false);
+  for (const rt::expr::OrderTerm& written : order_) {
+    const rt::expr::Order one{{written.expr, false}};
+    std::optional<std::string> sql = rt::expr::toSqlOrder(one, orderNames_, db::sqlLiteral);
+    if (!sql) return std::nullopt;
+    if (sql->empty()) continue;  // a term without a column orders nothing
+    OrderTerm t;
+    t.sql = *sql;
+    t.descending = written.descending;
+    t.expr = written.expr;
+    if (written.expr.root().op == rt::expr::Op::Name)
+      t.column = rowNames_.mainColumn(written.expr.root().name);
+    if (t.column >= 0) {
+      t.numeric = numericColumn(main_, t.column);
+      covered[t.column] = true;
+    } else {
+      // The kind of a computed term is the kind of its value (UPPER gives a text).
+      rt::expr::Result<rt::expr::Value> v = rt::expr::evaluate(written.expr, rowNames_);
+      t.numeric = v.ok() && v->isNumber();
+    }
+    terms.push_back(std::move(t));
+  }
+  appendTieBreakers(terms, covered);
+  return terms;
+}
+
+// --- Range and filter. ---
+
+void BrowseView::setRange(int components) {
+  range_.clear();
+  const db::Key* key = sortOrder().key;
+  if (!key) key = primaryKey();
+  if (!key) return;
+  const int n = std::min(components, static_cast<int>(key->parts.size()));
+  for (int i = 0; i < n; ++i) {
+    const int c = key->parts[i].column;
+    range_.push_back({c, sqlValue(main_, c), main_.fieldText(c)});
+  }
+}
+
+void BrowseView::setRange(const std::vector<std::string>& values) {
+  const db::Key* key = sortOrder().key;
+  if (!key) key = primaryKey();
+  if (!key) return;
+  const size_t n = std::min(values.size(), key->parts.size());
+  for (size_t i = 0; i < n; ++i) main_.setFieldText(key->parts[i].column, values[i]);
+  setRange(static_cast<int>(n));
+}
+
+void BrowseView::refreshRange() {
+  for (RangePart& r : range_) {
+    r.sqlValue = sqlValue(main_, r.column);
+    r.field = main_.fieldText(r.column);
+  }
+}
+
+void BrowseView::primeRange() {
+  for (const RangePart& r : range_) main_.setFieldText(r.column, r.field);
+}
+
+db::Status BrowseView::setFilter(std::string_view text) {
+  if (rt::clip(text).find_first_not_of(' ') == std::string_view::npos) {
+    filterText_.clear();
+    filter_ = rt::expr::Expr();
+    return db::Status::OK();
+  }
+  rt::expr::Result<rt::expr::Expr> parsed = rt::expr::parse(text);
+  if (!parsed.ok())
+    return badRequest("filter " + std::string(text) + ": " + parsed.status().message());
+  filterText_ = std::string(text);
+  filter_ = *parsed;
+  return db::Status::OK();
+}
+
+void BrowseView::setNames(rt::expr::Resolver* parent) {
+  rowNames_.setParent(parent);
+  filterNames_.setParent(parent);
+  orderNames_.setParent(parent);
+}
+
+void BrowseView::addRowValue(std::string_view name) {
+  rowValues_.insert(rt::upper(name));
+}
+
+// --- Reading. ---
+
+db::Status BrowseView::makePlan(Plan& plan) {
+  // Recomputed for every read: bound names in the filter are read as they are now.
+  std::optional<std::vector<OrderTerm>> terms;
+  if (orderReplaced()) terms = expressionTerms();
+  plan.terms = terms ? std::move(*terms) : keyTerms();
+  plan.conditions.clear();
+  for (const RangePart& r : range_) {
+    plan.conditions.push_back(main_.decl().name() + "." + main_.decl().columns()[r.column].name +
+                              " = " + sqlLiteralOf(r.sqlValue, numericColumn(main_, r.column)));
+  }
+  plan.perRow.clear();
+  if (!filter_.empty()) {
+    rt::expr::SqlSplit split = rt::expr::splitForSql(filter_, filterNames_, db::sqlLiteral);
+    if (!split.sql.empty()) plan.conditions.push_back(split.sql);
+    plan.perRow = std::move(split.perRow);
+  }
+  return db::Status::OK();
+}
+
+db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir, int want,
+                                std::vector<ViewRow>& out) {
+  Position pos = from;
+  int limit = want;
+  const bool hooks = fill_ || capture_ || !plan.perRow.empty();
+  while (want > 0) {
+    std::vector<std::string> conditions = plan.conditions;
+    conditions.push_back(positionCondition(plan.terms, pos.values, pos.count, pos.inclusive, dir));
+    lastStatement_ = pageStatement(main_.decl(), plan.terms, conditions, dir, limit);
+    if (db::Status st = main_.sql(lastStatement_); !st.ok()) return st;
+    // The whole batch is read before the hooks run, so that they may read other tables while
+    // no statement of ours is open.
+    std::vector<ViewRow> batch;
+    db::Status st;
+    while ((st = main_.next()).ok()) {
+      ViewRow r;
+      r.record = RecordCopy::of(main_);
+      r.orderValues = main_.extraColumns();
+      r.key = bufferKey();
+      if (r.orderValues.size() != plan.terms.size())
+        return badRequest("the list's statement gave no order values: " + lastStatement_);
+      batch.push_back(std::move(r));
+    }
+    if (st.code() != db::Code::EndOfData) return st;
+    // The rows ended when the batch came back short.
+    const bool ended = static_cast<int>(batch.size()) < limit || batch.empty();
+    if (!ended) pos = Position{batch.back().orderValues, static_cast<int>(plan.terms.size()), false};
+    for (ViewRow& r : batch) {
+      if (want == 0) break;
+      if (hooks) r.record.restore(main_);
+      if (fill_) fill_();
+      bool pass = true;
+      for (const rt::expr::Expr& e : plan.perRow) {
+        rt::expr::Result<bool> verdict = rt::expr::test(e, rowNames_);
+        if (!verdict.ok()) return badRequest("filter " + filterText_ + ": " + verdict.status().message());
+        if (!*verdict) {
+          pass = false;
+          break;
+        }
+      }
+      if (!pass) continue;
+      if (capture_) capture_(r);
+      out.push_back(std::move(r));
+      --want;
+    }
+    if (ended) break;
+    // Rows the per-row filter leaves out are read in growing batches.
+    limit = plan.perRow.empty() ? want : std::min(std::max(want, limit * 2), 1024);
+  }
+  return db::Status::OK();
+}
+
+db::Status BrowseView::fillFrom(const Plan& plan, const Position& from, int size, int& firstAt) {
+  std::vector<ViewRow> forward, backward;
+  if (db::Status st = readRows(plan, from, +1, size, forward); !st.ok()) return st;
+  if (static_cast<int>(forward.size()) < size) {
+    // Near the end: the rows before the position fill the page up.
+    const Position before =
+        forward.empty()
+            ? Position{from.values, from.count, !from.inclusive}
+            : Position{forward.front().orderValues, static_cast<int>(plan.terms.size()), false};
+    const int more = size - static_cast<int>(forward.size());
+    if (db::Status st = readRows(plan, before, -1, more, backward); !st.ok()) return st;
+    std::reverse(backward.begin(), backward.end());
+  }
+  firstAt = static_cast<int>(backward.size());
+  rows_ = std::move(backward);
+  for (ViewRow& r : forward) rows_.push_back(std::move(r));
+  pageOrder_ = orderByList(plan.terms, 1);
+  return db::Status::OK();
+}
+
+db::Status BrowseView::readPage(Page page, int size) {
+  if (size < 1) return badRequest("a page holds at least one row");
+  Plan plan;
+  if (db::Status st = makePlan(plan); !st.ok()) return st;
+  located_ = -1;
+  const int n = static_cast<int>(plan.terms.size());
+  // Paging continues from the page shown only while the order is the one it was read in.
+  if (rows_.empty() || pageOrder_ != orderByList(plan.terms, 1)) {
+    if (page == Page::Next) page = Page::First;
+    if (page == Page::Previous) page = Page::Last;
+  }
+  std::vector<ViewRow> fresh;
+  switch (page) {
+    case Page::First:
+    case Page::Last: {
+      const int dir = page == Page::First ? +1 : -1;
+      if (db::Status st = readRows(plan, Position{}, dir, size, fresh); !st.ok()) return st;
+      if (dir < 0) std::reverse(fresh.begin(), fresh.end());
+      rows_ = std::move(fresh);
+      break;
+    }
+    case Page::Next: {
+      const Position after{rows_.back().orderValues, n, false};
+      if (db::Status st = readRows(plan, after, +1, size, fresh); !st.ok()) return st;
+      if (fresh.empty()) break;  // the last page stays
+      for (ViewRow& r : fresh) rows_.push_back(std::move(r));
+      if (static_cast<int>(rows_.size()) > size) rows_.erase(rows_.begin(), rows_.end() - size);
+      break;
+    }
+    case Page::Previous: {
+      const Position before{rows_.front().orderValues, n, false};
+      if (db::Status st = readRows(plan, before, -1, size, fresh); !st.ok()) return st;
+      if (fresh.empty()) break;  // the first page stays
+      std::reverse(fresh.begin(), fresh.end());
+      for (ViewRow& r : rows_) fresh.push_back(std::move(r));
+      if (static_cast<int>(fresh.size()) > size) fresh.resize(size);
+      rows_ = std::move(fresh);
+      break;
+    }
+  }
+  pageOrder_ = orderByList(plan.terms, 1);
+  return db::Status::OK();
+}
+
+int BrowseView::locatorTerm(const Plan& plan) const {
+  if (plan.terms.empty()) return -1;
+  if (orderReplaced()) return 0;
+  const int column = sortOrder().locatorColumn;
+  for (size_t i = 0; i < plan.terms.size(); ++i)
+    if (plan.terms[i].column == column) return static_cast<int>(i);
+  return -1;  // the locator's column is held by the range
+}
+
+db::Status BrowseView::locate(std::string_view value, int size) {
+  if (size < 1) return badRequest("a page holds at least one row");
+  Plan plan;
+  if (db::Status st = makePlan(plan); !st.ok()) return st;
+  const int target = locatorTerm(plan);
+  if (target < 0) return readPage(Page::First, size);
+  // The terms before the locator's keep the buffer's values, as a positioned read would.
+  auto termValue = [&](const OrderTerm& t) {
+    if (t.column >= 0) return sqlValue(main_, t.column);
+    rt::expr::Result<rt::expr::Value> v = rt::expr::evaluate(t.expr, rowNames_);
+    return v.ok() ? valueText(*v) : std::string();
+  };
+  Position from;
+  for (int i = 0; i < target; ++i) from.values.push_back(termValue(plan.terms[i]));
+  const int column = orderReplaced() ? exprLocator_ : sortOrder().locatorColumn;
+  if (column >= 0) {
+    // The value goes through the field, so it is cut and converted as the field takes it.
+    const RecordCopy saved = RecordCopy::of(main_);
+    main_.setFieldText(column, value);
+    from.values.push_back(termValue(plan.terms[target]));
+    saved.restore(main_);
+  } else {
+    from.values.push_back(std::string(value));
+  }
+  from.count = target + 1;
+  from.inclusive = true;
+  int firstAt = 0;
+  if (db::Status st = fillFrom(plan, from, size, firstAt); !st.ok()) return st;
+  located_ = rows_.empty() ? -1 : std::min(firstAt, static_cast<int>(rows_.size()) - 1);
+  return db::Status::OK();
+}
+
+db::Status BrowseView::reload(int size) {
+  if (size < 1) return badRequest("a page holds at least one row");
+  Plan plan;
+  if (db::Status st = makePlan(plan); !st.ok()) return st;
+  if (rows_.empty() || pageOrder_ != orderByList(plan.terms, 1))
+    return readPage(Page::First, size);
+  const Position from{rows_.front().orderValues, static_cast<int>(plan.terms.size()), true};
+  int firstAt = 0;
+  if (db::Status st = fillFrom(plan, from, size, firstAt); !st.ok()) return st;
+  located_ = -1;
+  return db::Status::OK();
+}
+
+db::Status BrowseView::readAround(int size, const std::vector<std::string>* where) {
+  if (size < 1) return badRequest("a page holds at least one row");
+  Plan plan;
+  if (db::Status st = makePlan(plan); !st.ok()) return st;
+  const std::vector<std::string> key = bufferKey();
+  // The row's order values, computed by the database like those of every page.
+  std::vector<std::string> conditions;
+  const std::vector<int> cols = keyColumns();
+  for (size_t i = 0; i < cols.size(); ++i)
+    conditions.push_back(columnTerm(cols[i], false).sql + " = " +
+                         sqlLiteralOf(key[i], numericColumn(main_, cols[i])));
+  lastStatement_ = pageStatement(main_.decl(), plan.terms, conditions, +1, 1);
+  if (db::Status st = main_.sql(lastStatement_); !st.ok()) return st;
+  Position from;
+  db::Status st = main_.next();
+  if (st.ok()) {
+    from = Position{main_.extraColumns(), static_cast<int>(plan.terms.size()), true};
+  } else if (st.code() != db::Code::EndOfData) {
+    return st;
+  } else if (where && where->size() == plan.terms.size() &&
+             pageOrder_ == orderByList(plan.terms, 1)) {
+    from = Position{*where, static_cast<int>(where->size()), true};
+  } else {
+    return readPage(Page::First, size);
+  }
+  int firstAt = 0;
+  if (db::Status fs = fillFrom(plan, from, size, firstAt); !fs.ok()) return fs;
+  const int found = find(key);
+  located_ = found >= 0 ? found
+                        : (rows_.empty() ? -1 : std::min(firstAt, static_cast<int>(rows_.size()) - 1));
+  return db::Status::OK();
+}
+
+void BrowseView::restore(int index) {
+  if (index < 0 || index >= static_cast<int>(rows_.size())) return;
+  rows_[index].record.restore(main_);
+  if (fill_) fill_();
+}
+
+std::vector<std::string> BrowseView::bufferKey() const {
+  std::vector<std::string> key;
+  for (int c : keyColumns()) key.push_back(sqlValue(main_, c));
+  return key;
+}
+
+int BrowseView::find(const std::vector<std::string>& key) const {
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].key == key) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace classlib

@@ -1,0 +1,94 @@
+// Two small tables for the browse tests: BRWT, the list's main table (a code, a range of
+// company and warehouse, a name, a state, a number, a date and a group), and BRWG, the group
+// table its fill hook reads for each row.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/decl.h"
+#include "db/schema.h"
+#include "db/table.h"
+
+namespace browsetest {
+
+struct RowRecord {
+  rt::Text<10> ID;
+  rt::Text<4> CIA;
+  rt::Text<2> BOD;
+  rt::Text<30> NOMBRE;
+  rt::Text<1> ESTADO;
+  double NUM = 0;
+  rt::Date FECHA = 0;
+  rt::Text<4> GRUPO;
+};
+
+inline const db::TableDecl& rowDecl() {
+  static auto d = db::Decl<RowRecord>("BRWT", "BRW")
+                      .text(&RowRecord::ID, "ID")
+                      .text(&RowRecord::CIA, "CIA")
+                      .text(&RowRecord::BOD, "BOD")
+                      .text(&RowRecord::NOMBRE, "NOMBRE")
+                      .text(&RowRecord::ESTADO, "ESTADO")
+                      .real(&RowRecord::NUM, "NUM")
+                      .date(&RowRecord::FECHA, "FECHA")
+                      .text(&RowRecord::GRUPO, "GRUPO")
+                      .key("BRWLLAVE0", {"ID"}, db::kUnique)
+                      .key("BRWLLAVE", {"CIA", "BOD", "NOMBRE"}, db::kDuplicates)
+                      .key("BRWLLAVE1", {"CIA", "BOD", "-NUM"}, db::kDuplicates)
+                      .build();
+  return *d;
+}
+
+struct Rows : db::TableOf<RowRecord> {
+  Rows() : db::TableOf<RowRecord>(rowDecl()) {}
+  const db::Key& BRWLLAVE0 = *decl().key("BRWLLAVE0");
+  const db::Key& BRWLLAVE = *decl().key("BRWLLAVE");
+  const db::Key& BRWLLAVE1 = *decl().key("BRWLLAVE1");
+};
+
+struct GroupRecord {
+  rt::Text<4> CODE;
+  rt::Text<20> DESCR;
+};
+
+inline const db::TableDecl& groupDecl() {
+  static auto d = db::Decl<GroupRecord>("BRWG", "GRP")
+                      .text(&GroupRecord::CODE, "CODE")
+                      .text(&GroupRecord::DESCR, "DESCR")
+                      .key("GRPLLAVE", {"CODE"}, db::kUnique)
+                      .build();
+  return *d;
+}
+
+struct Groups : db::TableOf<GroupRecord> {
+  Groups() : db::TableOf<GroupRecord>(groupDecl()) {}
+  const db::Key& GRPLLAVE = *decl().key("GRPLLAVE");
+};
+
+inline db::Status createTables() {
+  return db::createSchema({&rowDecl(), &groupDecl()});
+}
+
+// A row as the tests write and expect it.
+struct Row {
+  std::string id, cia, bod, nombre, estado;
+  double num = 0;
+  rt::Date fecha = 0;
+  std::string grupo;
+};
+
+inline db::Status insert(Rows& t, const Row& r) {
+  t.clear();
+  t.ID = r.id;
+  t.CIA = r.cia;
+  t.BOD = r.bod;
+  t.NOMBRE = r.nombre;
+  t.ESTADO = r.estado;
+  t.NUM = r.num;
+  t.FECHA = r.fecha;
+  t.GRUPO = r.grupo;
+  return t.insert();
+}
+
+}  // namespace browsetest

@@ -1,0 +1,245 @@
+// The form under each request, on a fresh database: priming, required fields, a write the
+// database refuses, restoring on cancel, view mode and the delete confirmation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "classlib/error_object.h"
+#include "classlib/form_manager.h"
+#include "item_table.h"
+#include "runtime/window/script_display.h"
+#include "support/test_database.h"
+
+namespace {
+
+using classlib::Level;
+using cltest::Item;
+using rt::Binding;
+using rt::Control;
+namespace request = classlib::request;
+namespace response = classlib::response;
+
+const char* const kTitle = "Registro de Items";
+
+class ItemForm : public classlib::FormManager {
+ public:
+  ItemForm(Item& item, uint8_t req) : FormManager(kTitle, item), item_(item) {
+    window_.add(Control::prompt("?ITM:CODE:Prompt", "Código :"));
+    window_.at(window_.add(Control::entry("?ITM:CODE", "@s10", Binding::of(item.CODE)))).required =
+        true;
+    window_.add(Control::prompt("?ITM:NAME:Prompt", "Nombre :"));
+    window_.at(window_.add(Control::entry("?ITM:NAME", "@s40", Binding::of(item.NAME)))).required =
+        true;
+    window_.add(Control::prompt("?ITM:VALOR:Prompt", "Valor :"));
+    window_.add(Control::entry("?ITM:VALOR", "@n10.2", Binding::of(item.VALOR)));
+    window_.add(Control::button("?OK", "Aceptar"));
+    window_.add(Control::button("?Cancel", "Cancelar"));
+    setRequest(req);
+  }
+  Level primeFields() override {
+    item_.VALOR = 7.5;
+    item_.GRUPO = 3;
+    return Level::Benign;
+  }
+  uint8_t callChild(int, uint8_t) override {
+    ++childCalls;
+    return response::kCompleted;
+  }
+  int childCalls = 0;
+
+ private:
+  Item& item_;
+};
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tdb.ok()) << tdb.error();
+    ASSERT_TRUE(db::createSchema({&cltest::itemDecl()}).ok());
+  }
+  void store(const char* code, const char* name) {
+    item.clear();
+    item.CODE = code;
+    item.NAME = name;
+    ASSERT_TRUE(item.insert().ok()) << item.lastStatus().text();
+  }
+  // The stored row's name; "" when there is no row with the code.
+  std::string storedName(const char* code) {
+    Item probe;
+    probe.CODE = code;
+    return probe.get(probe.ITMLLAVE).ok() ? probe.NAME.str() : "";
+  }
+  uint8_t runForm(uint8_t req, rt::ScriptDisplay& s) {
+    ItemForm form(item, req);
+    form.errors = &errors;
+    rt::ScopedDisplay use(s);
+    return form.run();
+  }
+
+  testsupport::TestDatabase tdb;
+  Item item;
+  classlib::ErrorObject errors;
+};
+
+TEST_F(FormTest, InsertPrimesRefusesAMissingRequiredFieldAndSaves) {
+  item.NAME = "left over";  // the form starts from a cleared record
+  rt::ScriptDisplay s;
+  s.window(kTitle)
+      .expectValue("?ITM:VALOR", "7.50")
+      .expectValue("?ITM:NAME", "")
+      .type("?ITM:CODE", "A1")
+      .press("?OK")
+      .expectMessage("El campo Nombre es requerido")
+      .caption(kTitle)
+      .icon(rt::Icon::Exclamation)
+      .answer(rt::Button::Ok)
+      .expectFocus("?ITM:NAME")
+      .type("?ITM:NAME", "Tornillo")
+      .press("?OK");
+  EXPECT_EQ(runForm(request::kInsert, s), response::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  Item saved;
+  saved.CODE = "A1";
+  ASSERT_TRUE(saved.get(saved.ITMLLAVE).ok());
+  EXPECT_EQ(saved.NAME.str(), "Tornillo");
+  EXPECT_DOUBLE_EQ(saved.VALOR, 7.5);
+  EXPECT_EQ(saved.GRUPO, 3) << "primed fields the window does not show are saved too";
+}
+
+TEST_F(FormTest, AValueThatDoesNotParseIsNamedAndKeepsTheFormOpen) {
+  rt::ScriptDisplay s;
+  s.type("?ITM:CODE", "A2")
+      .type("?ITM:NAME", "Tuerca")
+      .type("?ITM:VALOR", "doce")
+      .press("?OK")
+      .expectMessage("El valor del campo Valor no es válido")
+      .answer(rt::Button::Ok)
+      .expectFocus("?ITM:VALOR")
+      .type("?ITM:VALOR", "12")
+      .press("?OK");
+  EXPECT_EQ(runForm(request::kInsert, s), response::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(storedName("A2"), "Tuerca");
+}
+
+TEST_F(FormTest, ADuplicateKeyIsReportedAndTheFormKeepsItsData) {
+  store("A1", "Original");
+  errors.setProcedureName("pavrq:FrmItem");
+  rt::ScriptDisplay s;
+  s.type("?ITM:CODE", "A1")
+      .type("?ITM:NAME", "Copia")
+      .press("?OK")
+      .answer(rt::Button::Ok)  // the driver's text differs by backend: checked below
+      .window(kTitle)
+      .expectValue("?ITM:CODE", "A1")
+      .expectValue("?ITM:NAME", "Copia")
+      .press("?Cancel");
+  EXPECT_EQ(runForm(request::kInsert, s), response::kCancelled);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(storedName("A1"), "Original");
+
+  const auto last = errors.status().last();
+  EXPECT_EQ(last.code, static_cast<int>(db::Code::DuplicateKey));
+  EXPECT_EQ(last.context, "No se pudo agregar el registro a CLITEM");
+  const auto& t = s.transcript();
+  const bool shown = std::any_of(t.begin(), t.end(), [](const std::string& line) {
+    return line.rfind("message \"No se pudo agregar el registro a CLITEM|", 0) == 0 &&
+           line.find("caption \"pavrq:FrmItem\"") != std::string::npos;
+  });
+  EXPECT_TRUE(shown) << s.report();
+}
+
+TEST_F(FormTest, ChangeWritesOnOkAndPutsTheRecordBackOtherwise) {
+  struct Case {
+    const char* name;
+    std::function<void(rt::ScriptDisplay&)> end;
+    uint8_t response;
+    const char* bufferName;
+    const char* storedName;
+  };
+  const Case cases[] = {
+      {"ok", [](rt::ScriptDisplay& s) { s.press("?OK"); }, response::kCompleted, "Cambiado",
+       "Cambiado"},
+      {"cancel", [](rt::ScriptDisplay& s) { s.press("?Cancel"); }, response::kCancelled, "Original",
+       "Original"},
+      {"close", [](rt::ScriptDisplay& s) { s.closeWindow(); }, response::kCancelled, "Original",
+       "Original"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(db::exec("DELETE FROM CLITEM").ok());
+    store("B1", "Original");
+    item.CODE = "B1";
+    ASSERT_TRUE(item.get(item.ITMLLAVE).ok());
+    rt::ScriptDisplay s;
+    s.expectValue("?ITM:NAME", "Original").type("?ITM:NAME", "Cambiado");
+    c.end(s);
+    EXPECT_EQ(runForm(request::kChange, s), c.response);
+    EXPECT_TRUE(s.passed()) << s.report();
+    EXPECT_EQ(item.NAME.str(), c.bufferName);
+    EXPECT_EQ(storedName("B1"), c.storedName);
+  }
+}
+
+TEST_F(FormTest, ViewSavesNothingAndRefusesChildCalls) {
+  store("C1", "Visto");
+  item.CODE = "C1";
+  ASSERT_TRUE(item.get(item.ITMLLAVE).ok());
+  rt::ScriptDisplay s;
+  s.window("View Record").type("?ITM:NAME", "Otro").press("?OK");
+  EXPECT_EQ(runForm(request::kView, s), response::kCancelled);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(storedName("C1"), "Visto");
+  EXPECT_EQ(item.NAME.str(), "Visto");
+
+  ItemForm view(item, request::kView), change(item, request::kChange);
+  EXPECT_TRUE(view.viewOnly());
+  EXPECT_EQ(view.run(1, request::kSelect), response::kCancelled);
+  EXPECT_EQ(view.childCalls, 0);
+  EXPECT_EQ(change.run(1, request::kSelect), response::kCompleted);
+  EXPECT_EQ(change.childCalls, 1);
+}
+
+TEST_F(FormTest, DeleteAsksFirstAndNeverShowsTheForm) {
+  struct Case {
+    const char* name;
+    bool scripted;  // false: no display, so the box takes its default answer
+    rt::Button answer;
+    uint8_t response;
+    bool rowLeft;
+  };
+  const Case cases[] = {
+      {"yes", true, rt::Button::Yes, response::kCompleted, false},
+      {"no", true, rt::Button::No, response::kCancelled, true},
+      {"default", false, rt::Button::None, response::kCancelled, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(db::exec("DELETE FROM CLITEM").ok());
+    store("D1", "Borrable");
+    item.CODE = "D1";
+    ASSERT_TRUE(item.get(item.ITMLLAVE).ok());
+    uint8_t answer = 0;
+    if (c.scripted) {
+      rt::ScriptDisplay s;
+      s.expectMessage("¿Confirma que desea borrar este registro?")
+          .caption("Borrar")
+          .icon(rt::Icon::Question)
+          .buttons(rt::Button::Yes | rt::Button::No)
+          .answer(c.answer);
+      answer = runForm(request::kDelete, s);
+      EXPECT_TRUE(s.passed()) << s.report();
+      for (const std::string& line : s.transcript())
+        EXPECT_EQ(line.find("opened"), std::string::npos) << line;
+    } else {
+      ItemForm form(item, request::kDelete);
+      answer = form.run();
+    }
+    EXPECT_EQ(answer, c.response);
+    EXPECT_EQ(storedName("D1").empty(), !c.rowLeft);
+  }
+}
+
+}  // namespace
