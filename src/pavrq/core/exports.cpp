@@ -1,0 +1,57 @@
+#include "pavrq/core/exports.h"
+
+#include "runtime/text.h"
+
+namespace pavrq::core {
+
+// Procedures appear here as they are built; the host shows the others as not available.
+const std::vector<Export>& exports() {
+  static const std::vector<Export> table = {
+      {"PAVRQ:INIT", "", "", nullptr},
+      {"PAVRQ:KILL", "", "", nullptr},
+      {"PAVRQ:FRMRQU", "pavrq:FrmRQU", "Registro de Requisición", nullptr},
+      {"PAVRQ:BRWRQU", "pavrq:BrwRQU", "Requisiciones", nullptr},
+      {"PAVRQ:FRMRQUI", "pavrq:FrmRQUI", "Registro de Items de Requisición", nullptr},
+      {"PAVRQ:SLCART", "Pavrq:SlcART", "Consulta de Articulos", nullptr},
+      {"PAVRQ:SLCPROGSAP", "Pavrq:SlcPROGSAP", "Grupos de Articulos que Suministra", nullptr},
+      {"PAVRQ:SLCPROASG", "Pavrq:SlcPROasg", "Asignaciones por Proveedor", nullptr},
+      {"PAVRQ:SLCARTGSAP", "Pavrq:SlcARTGSAP", "Quien Suministra Articulos", nullptr},
+      {"PAVRQ:SLCGSAGSAP", "Pavrq:SlcGSAGSAP", "Ranking de Proveedores", nullptr},
+      {"PAVRQ:SLCRQUESTADO", "Pavrq:SlcRQUestado", "Consulta Estado de Requisiciones", nullptr},
+      {"PAVRQ:SLCARTQVIA", "Pavrq:SlcARTqvia", "Articulos Cantidades - Via", nullptr},
+      {"PAVRQ:WINGENCTZ", "pavrq:WinGenCTZ", "Generación de Cotizaciones", nullptr},
+      {"PAVRQ:WINSLCRQU", "Pavrq:WinSlcRQU", "Impresión Por Rango de Requisiciones", nullptr},
+      {"PAVRQ:WINASIGNARQU", "pavrq:WinAsignaRQU", "Asignación de Requisiciones", nullptr},
+      {"PAVRQ:WINGENRQUAUTO", "pavrq:WinGenRquAuto", "Generación de Requisiciones Automáticas",
+       nullptr},
+      {"PAVRQ:BRWGSAP", "pAVRQ:BrwGSAP", "Grupos de Suministros por Proveedor", nullptr},
+      {"PAVRQ:FRMQCLRQUZ", "pavrq:FrmQCLRQUZ", "Asignar Clasificacion", nullptr},
+      {"PAVRQ:SLCRQURQUZ", "pavrq:SlcRQURQUZ", "Consulta de Requisiciones", nullptr},
+      {"PAVRQ:WINCLARQUZ", "pavrq:winclaRQUZ", "Seleccion de Campos de Clasificacion", nullptr},
+      {"PAVRQ:SLCRQURQUI", "pavrq:SlcRQURQUI", "Consulta de Requisiciones", nullptr},
+      {"PAVRQ:RPTRQURQUI", "pavrq:RptRQURQUI", "", nullptr},
+      {"PAVRQ:PARASGRQU", "pavrq:ParAsgRQU", "Asignar Requisiciones Global", nullptr},
+      {"PAVRQ:VALIDAASG", "", "", nullptr},
+      {"PAVRQ:ASIGNARQU", "pavrq:AsignaRQU", "Asignación de Requisiciones", nullptr},
+      {"PAVRQ:VALIDATRARQUI", "", "", nullptr},
+      {"PAVRQ:REVASSGRQU", "Pavrq:RevAssgRQU", "Revisa Asignaciones de Requisiciones", nullptr},
+      {"PAVRQ:WINCONFIRMA", "Pavrq:winConfirma", "Confirmacion", nullptr},
+      {"PAVRQ:FRMGSAP", "pavrq:FrmGSAP", "Registro de Grupos de Suministros por Proveedor",
+       nullptr},
+      {"PAVRQ:RPTRQIRES", "pavrq:RptRQIRes", "", nullptr},
+      {"PAVRQ:WINCLARQU", "pavrq:winclaRQU", "Seleccion de Campos de Clasificacion", nullptr},
+      {"PAVRQ:FRMQCLRQU", "pavrq:FrmQCLRQU", "Asignar Clasificacion", nullptr},
+      {"PAVRQ:RPTRQIRESCLA", "pavrq:RptRQIResCla", "", nullptr},
+  };
+  return table;
+}
+
+const Export* findExport(std::string_view name) {
+  std::string wanted = rt::upper(name);
+  if (wanted.find(':') == std::string::npos) wanted = "PAVRQ:" + wanted;
+  for (const Export& e : exports())
+    if (e.exportName == wanted) return &e;
+  return nullptr;
+}
+
+}  // namespace pavrq::core

@@ -1,0 +1,238 @@
+#include "pavrq/core/frame.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "gxdata/globals.h"
+#include "gxdata/request.h"
+#include "keoserv/keoserv.h"
+#include "pavrq/core/module.h"
+#include "runtime/window/display.h"
+#include "runtime/window/keys.h"
+
+namespace pavrq::core {
+namespace {
+
+std::mutex endMutex;
+std::function<void()> endApplication = [] { std::exit(EXIT_FAILURE); };
+
+// Character n (1-based) of a text, blank past its end.
+char at(const std::string& s, size_t n) {
+  return n >= 1 && n <= s.size() ? s[n - 1] : ' ';
+}
+
+std::string clipped(std::string_view s) {
+  return std::string(rt::clip(s));
+}
+
+// The prompt of a field: the control "?X:Prompt", else the prompt just before it.
+rt::Control* promptOf(rt::Window& w, std::string_view use) {
+  if (rt::Control* p = w.find(std::string(use) + ":Prompt")) return p;
+  const rt::ControlId field = w.idOf(use);
+  rt::Control* before = nullptr;
+  for (rt::ControlId id : w.controls()) {
+    if (id == field) break;
+    before = w.get(id);
+  }
+  return before && before->kind == rt::ControlKind::Prompt ? before : nullptr;
+}
+
+void setShown(rt::Window& w, std::string_view use, bool shown) {
+  w.setVisible(use, shown);
+  if (rt::Control* p = promptOf(w, use)) p->visible = shown;
+}
+
+void setUsable(rt::Window& w, std::string_view use, bool usable) {
+  w.setEnabled(use, usable);
+  if (rt::Control* p = promptOf(w, use)) p->enabled = usable;
+}
+
+}  // namespace
+
+void setEndApplication(std::function<void()> end) {
+  std::lock_guard lock(endMutex);
+  endApplication = std::move(end);
+}
+
+classlib::ErrorObject& frameErrors() {
+  return errors();
+}
+classlib::Translator& frameTranslator() {
+  return translator();
+}
+
+void takeRequest(classlib::WindowManager& m) {
+  m.setRequest(gxdata::GLOBALREQUEST);
+  m.vcrRequest = &gxdata::VCRREQUEST;
+  gxdata::GLOBALREQUEST = gxdata::kNoRequest;
+  gxdata::GLOBALRESPONSE = gxdata::kNoResponse;
+}
+
+void setResponse(uint8_t response) {
+  gxdata::GLOBALRESPONSE = response;
+}
+
+uint8_t callWithRequest(const std::function<void()>& procedure, uint8_t request) {
+  gxdata::GLOBALREQUEST = request;
+  procedure();
+  return gxdata::GLOBALRESPONSE;
+}
+
+void FrameBase::addField(std::string use, std::string tablePrefix) {
+  keoserv::FieldEntry f;
+  f.USO = use;
+  f.PREFIJO = tablePrefix;
+  fieldList_.push_back(f);
+}
+
+void FrameBase::addList(classlib::BrowseList& list, classlib::BrowseButtons buttons) {
+  lists_.push_back({&list, std::move(buttons)});
+}
+
+bool FrameBase::checkAccess() {
+  KEO::PROCESO = name_;
+  if (!keoserv::O_VERIFI(KEO::USUARIO.str(), KEO::APLICACION.str(), name_)) return false;
+  add_ = KEO::A_ADI != 0;
+  modify_ = KEO::A_MOD != 0;
+  delete_ = KEO::A_BOR != 0;
+  rightsSum_ = static_cast<uint8_t>(KEO::A_ADI + KEO::A_MOD + KEO::A_BOR + KEO::A_VERONLY);
+  return true;
+}
+
+void FrameBase::applyButtonRights(rt::Window& w) {
+  // Without any right nothing is hidden: the child forms then open in view mode.
+  if (rightsSum_ == 0) return;
+  for (const FrameList& l : lists_) {
+    if (!l.buttons.insert.empty() && !add_) w.hide(l.buttons.insert);
+    if (!l.buttons.change.empty() && !modify_) w.hide(l.buttons.change);
+    if (!l.buttons.remove.empty() && !delete_) w.hide(l.buttons.remove);
+  }
+}
+
+classlib::Level FrameBase::applyFieldSettings(rt::Window& w, uint8_t request) {
+  if (fieldList_.empty()) return classlib::Level::Benign;
+  const std::string prefix = clipped(fieldList_.front().PREFIJO.view());
+  const std::string flags = keoserv::LEERSFL(prefix, 0);
+  if (at(flags, 21) == '1') return classlib::Level::Fatal;
+  if (at(flags, 19) != '1') return classlib::Level::Benign;
+  // Character 20 at 0 (or blank) applies the settings of the blank group to everybody.
+  const std::string group =
+      (at(flags, 20) == '0' || at(flags, 20) == ' ') ? "" : clipped(KEO::GRUPO.view());
+  for (const keoserv::FieldEntry& f : fieldList_) {
+    const std::string use = clipped(f.USO.view());
+    const std::string setting = keoserv::LEERSFC(clipped(f.PREFIJO.view()), use, group);
+    const std::string caption = clipped(setting.substr(0, std::min<size_t>(20, setting.size())));
+    if (!caption.empty())
+      if (rt::Control* p = promptOf(w, use)) p->text = caption;
+    if (request == classlib::request::kChange && at(setting, 25) == '1') setUsable(w, use, false);
+    if (at(setting, 24) == '1')
+      setShown(w, use, false);
+    else if (at(setting, 21) == '1')
+      setUsable(w, use, false);
+    else if (at(setting, 22) == '1')
+      w.setRequired(use, false);
+    else if (at(setting, 23) == '1')
+      w.setRequired(use, true);
+  }
+  return classlib::Level::Benign;
+}
+
+void FrameBase::applyRestrictions(rt::Window& w, uint8_t request) {
+  controlList_.clear();
+  const bool on = at(keoserv::LEERSPR(KEO::APLICACION.str(), name_), 1) == '1';
+  for (const std::string& use : restrictable_) {
+    keoserv::ControlEntry c;
+    c.USO = use;
+    controlList_.push_back(c);
+    if (!on) continue;
+    const std::string code = keoserv::LEERSCC(KEO::APLICACION.str(), name_, use, KEO::GRUPO.str());
+    const char first = at(code, 1), second = at(code, 2);
+    if (first == '1') {
+      if (second == 'D' || second == 'd')
+        w.disable(use);
+      else
+        w.hide(use);
+    } else if (first == '2' && request == classlib::request::kChange && second != ' ') {
+      w.disable(use);
+    }
+  }
+}
+
+void FrameBase::applyListActions(rt::Window& w) {
+  // Whether any insert (change, delete) button of the window is hidden: then no list of the
+  // window inserts (changes, deletes) — one hidden item-list button switches off both lists.
+  bool insertHidden = false, changeHidden = false, deleteHidden = false;
+  auto hidden = [&](const std::string& use) {
+    const rt::Control* c = use.empty() ? nullptr : w.find(use);
+    return c && !c->visible;
+  };
+  for (const FrameList& l : lists_) {
+    insertHidden = insertHidden || hidden(l.buttons.insert);
+    changeHidden = changeHidden || hidden(l.buttons.change);
+    deleteHidden = deleteHidden || hidden(l.buttons.remove);
+  }
+  for (const FrameList& l : lists_) {
+    classlib::BrowseList& list = *l.list;
+    if (rightsSum_ > 0) {
+      if (!add_) list.insertEnabled = false;
+      if (!modify_) list.changeEnabled = false;
+      if (!delete_) list.deleteEnabled = false;
+    }
+    if (insertHidden || changeHidden || deleteHidden || !add_ || !modify_ || !delete_)
+      list.popupMenu = false;
+    if (insertHidden) list.insertEnabled = false;
+    if (changeHidden) list.changeEnabled = false;
+    if (deleteHidden) list.deleteEnabled = false;
+  }
+}
+
+classlib::Level FrameBase::takeHotKey(const rt::Event& e) {
+  if (e.kind != rt::EventKind::AlertKey) return classlib::Level::Benign;
+  if (e.key == rt::kAltF11) {
+    std::string copy = name_;
+    for (char& c : copy)
+      if (c == ':') c = '_';
+    keoserv::O_TRAERTF(copy, KEO::APLICACION.str(), "PAVRQ", name_);
+    return classlib::Level::Notify;
+  }
+  if (e.key == rt::kAltF12) {
+    const rt::Button answer =
+        rt::message("Define Seguridad en PAVRQ| para el Procedimiento :| ? " + name_,
+                    "PAVRQ VERSION " + clipped(KEO::CNFOPCION.view()), rt::Icon::Information,
+                    rt::Button::Yes | rt::Button::Cancel, rt::Button::Cancel);
+    if (answer == rt::Button::Yes) {
+      KEO::PROCESO = name_;
+      if (keoserv::O_VERIFI(KEO::USUARIO.str(), KEO::APLICACION.str(), "KEO045"))
+        keoserv::KEO045(controlList_, fieldList_);
+    }
+    return classlib::Level::Notify;
+  }
+  return classlib::Level::Benign;
+}
+
+uint8_t FrameBase::childRequest(uint8_t request) const {
+  return rightsSum_ == 0 ? classlib::request::kView : request;
+}
+
+bool FrameBase::sqlFailed(std::string_view statement, const db::Status& status, SqlRule rule) {
+  std::string text;
+  if (rule == SqlRule::ClipboardCopy) {
+    const std::string stmt = clipped(statement);
+    rt::display().setClipboard(stmt);
+    text = std::string(db::codeName(status.code())) + " " + stmt + " " + status.text();
+  } else {
+    text = status.text();
+  }
+  if (rt::stop(text) == rt::StopAnswer::End) {
+    std::function<void()> end;
+    {
+      std::lock_guard lock(endMutex);
+      end = endApplication;
+    }
+    if (end) end();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pavrq::core
