@@ -9,4 +9,8 @@ void start(void* errorObject, void* settingsObject);
 void end();
 siblings::StartRecord startRecord();
 
+// Lookups: selection lists run with the select request (GLOBALREQUEST); on completion the
+// chosen row is in its table's buffer and GLOBALRESPONSE is completed, else cancelled.
+void SLCARTRLP();  // articles (ART)
+
 }  // namespace pavora

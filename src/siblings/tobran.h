@@ -9,4 +9,10 @@ void start(void* errorObject, void* settingsObject);
 void end();
 siblings::StartRecord startRecord();
 
+// Lookups: selection lists run with the select request (GLOBALREQUEST); on completion the
+// chosen row is in its table's buffer and GLOBALRESPONSE is completed, else cancelled.
+void BRWDTS();  // general values of the dimension in GLO:INDICE (DTS)
+void BRWDTX();  // values of the dimension in GLO:INDICE for the company (DTX)
+void BRWGRA();  // article groups (GRA)
+
 }  // namespace tobran
