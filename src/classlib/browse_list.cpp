@@ -144,8 +144,8 @@ db::Status BrowseList::locate(std::string_view value) {
 
 db::Status BrowseList::reload() {
   const int keep = selected();
-  const std::vector<std::string> key = keep > 0 ? view_.rows()[keep - 1].key
-                                                : std::vector<std::string>{};
+  const std::vector<std::string> key =
+      keep > 0 ? view_.rows()[keep - 1].key : std::vector<std::string>{};
   db::Status st = fillModel(view_.reload(pageSize_));
   const int found = key.empty() ? -1 : view_.find(key);
   highlight(found >= 0 ? found + 1 : keep);
@@ -285,8 +285,7 @@ Level BrowseList::handleKey(int key) {
       perform(BrowseAction::Delete);
       break;
     case browse_key::kEnter:
-      perform(manager_.request() == request::kSelect ? BrowseAction::Select
-                                                     : BrowseAction::Change);
+      perform(manager_.request() == request::kSelect ? BrowseAction::Select : BrowseAction::Change);
       break;
     default:
       locate(std::string(1, static_cast<char>(key)));
@@ -322,12 +321,23 @@ Level BrowseList::takeEvent(const rt::Event& e) {
         select(e.row);
       } else if (n > 0) {
         // Past the last row or before the first: the next or previous page, with the row
-        // next to the one that was at the edge highlighted.
+        // next to the one that was at the edge highlighted: the first (or last) row that the
+        // page did not show before. At the end of the rows the edge row stays highlighted.
         const bool down = e.row > n;
-        const std::vector<std::string> edge = view_.rows()[down ? n - 1 : 0].key;
+        std::vector<std::vector<std::string>> before;
+        for (const ViewRow& r : view_.rows()) before.push_back(r.key);
         fillModel(view_.readPage(down ? Page::Next : Page::Previous, pageSize_));
-        const int at = view_.find(edge);
-        highlight(at < 0 ? (down ? n : 1) : at + 1 + (down ? 1 : -1));
+        const int now = rowCount();
+        int row = down ? now : 1;
+        for (int i = 0; i < now; ++i) {
+          const int at = down ? i : now - 1 - i;
+          const auto& key = view_.rows()[at].key;
+          if (std::find(before.begin(), before.end(), key) == before.end()) {
+            row = at + 1;
+            break;
+          }
+        }
+        highlight(row);
       }
       // The procedure sees the new highlight too (it may show values of the row).
       return Level::Benign;

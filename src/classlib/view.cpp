@@ -242,23 +242,21 @@ void BrowseView::addRowValue(std::string_view name) {
 
 // --- Reading. ---
 
-db::Status BrowseView::makePlan(Plan& plan) {
-  // Recomputed for every read: bound names in the filter are read as they are now.
+BrowseView::Plan BrowseView::makePlan() {
+  // Made for every read: bound names in the filter are read as they are now.
+  Plan plan;
   std::optional<std::vector<OrderTerm>> terms;
   if (orderReplaced()) terms = expressionTerms();
   plan.terms = terms ? std::move(*terms) : keyTerms();
-  plan.conditions.clear();
-  for (const RangePart& r : range_) {
-    plan.conditions.push_back(main_.decl().name() + "." + main_.decl().columns()[r.column].name +
-                              " = " + sqlLiteralOf(r.sqlValue, numericColumn(main_, r.column)));
-  }
-  plan.perRow.clear();
+  for (const RangePart& r : range_)
+    plan.conditions.push_back(columnTerm(r.column, false).sql + " = " +
+                              sqlLiteralOf(r.sqlValue, numericColumn(main_, r.column)));
   if (!filter_.empty()) {
     rt::expr::SqlSplit split = rt::expr::splitForSql(filter_, filterNames_, db::sqlLiteral);
     if (!split.sql.empty()) plan.conditions.push_back(split.sql);
     plan.perRow = std::move(split.perRow);
   }
-  return db::Status::OK();
+  return plan;
 }
 
 db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir, int want,
@@ -287,7 +285,8 @@ db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir,
     if (st.code() != db::Code::EndOfData) return st;
     // The rows ended when the batch came back short.
     const bool ended = static_cast<int>(batch.size()) < limit || batch.empty();
-    if (!ended) pos = Position{batch.back().orderValues, static_cast<int>(plan.terms.size()), false};
+    if (!ended)
+      pos = Position{batch.back().orderValues, static_cast<int>(plan.terms.size()), false};
     for (ViewRow& r : batch) {
       if (want == 0) break;
       if (hooks) r.record.restore(main_);
@@ -295,7 +294,8 @@ db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir,
       bool pass = true;
       for (const rt::expr::Expr& e : plan.perRow) {
         rt::expr::Result<bool> verdict = rt::expr::test(e, rowNames_);
-        if (!verdict.ok()) return badRequest("filter " + filterText_ + ": " + verdict.status().message());
+        if (!verdict.ok())
+          return badRequest("filter " + filterText_ + ": " + verdict.status().message());
         if (!*verdict) {
           pass = false;
           break;
@@ -318,10 +318,9 @@ db::Status BrowseView::fillFrom(const Plan& plan, const Position& from, int size
   if (db::Status st = readRows(plan, from, +1, size, forward); !st.ok()) return st;
   if (static_cast<int>(forward.size()) < size) {
     // Near the end: the rows before the position fill the page up.
-    const Position before =
-        forward.empty()
-            ? Position{from.values, from.count, !from.inclusive}
-            : Position{forward.front().orderValues, static_cast<int>(plan.terms.size()), false};
+    const Position before = forward.empty() ? Position{from.values, from.count, !from.inclusive}
+                                            : Position{forward.front().orderValues,
+                                                       static_cast<int>(plan.terms.size()), false};
     const int more = size - static_cast<int>(forward.size());
     if (db::Status st = readRows(plan, before, -1, more, backward); !st.ok()) return st;
     std::reverse(backward.begin(), backward.end());
@@ -335,8 +334,7 @@ db::Status BrowseView::fillFrom(const Plan& plan, const Position& from, int size
 
 db::Status BrowseView::readPage(Page page, int size) {
   if (size < 1) return badRequest("a page holds at least one row");
-  Plan plan;
-  if (db::Status st = makePlan(plan); !st.ok()) return st;
+  const Plan plan = makePlan();
   located_ = -1;
   const int n = static_cast<int>(plan.terms.size());
   // Paging continues from the page shown only while the order is the one it was read in.
@@ -388,8 +386,7 @@ int BrowseView::locatorTerm(const Plan& plan) const {
 
 db::Status BrowseView::locate(std::string_view value, int size) {
   if (size < 1) return badRequest("a page holds at least one row");
-  Plan plan;
-  if (db::Status st = makePlan(plan); !st.ok()) return st;
+  const Plan plan = makePlan();
   const int target = locatorTerm(plan);
   if (target < 0) return readPage(Page::First, size);
   // The terms before the locator's keep the buffer's values, as a positioned read would.
@@ -420,10 +417,8 @@ db::Status BrowseView::locate(std::string_view value, int size) {
 
 db::Status BrowseView::reload(int size) {
   if (size < 1) return badRequest("a page holds at least one row");
-  Plan plan;
-  if (db::Status st = makePlan(plan); !st.ok()) return st;
-  if (rows_.empty() || pageOrder_ != orderByList(plan.terms, 1))
-    return readPage(Page::First, size);
+  const Plan plan = makePlan();
+  if (rows_.empty() || pageOrder_ != orderByList(plan.terms, 1)) return readPage(Page::First, size);
   const Position from{rows_.front().orderValues, static_cast<int>(plan.terms.size()), true};
   int firstAt = 0;
   if (db::Status st = fillFrom(plan, from, size, firstAt); !st.ok()) return st;
@@ -433,8 +428,7 @@ db::Status BrowseView::reload(int size) {
 
 db::Status BrowseView::readAround(int size, const std::vector<std::string>* where) {
   if (size < 1) return badRequest("a page holds at least one row");
-  Plan plan;
-  if (db::Status st = makePlan(plan); !st.ok()) return st;
+  const Plan plan = makePlan();
   const std::vector<std::string> key = bufferKey();
   // The row's order values, computed by the database like those of every page.
   std::vector<std::string> conditions;
@@ -459,8 +453,9 @@ db::Status BrowseView::readAround(int size, const std::vector<std::string>* wher
   int firstAt = 0;
   if (db::Status fs = fillFrom(plan, from, size, firstAt); !fs.ok()) return fs;
   const int found = find(key);
-  located_ = found >= 0 ? found
-                        : (rows_.empty() ? -1 : std::min(firstAt, static_cast<int>(rows_.size()) - 1));
+  located_ = found >= 0
+                 ? found
+                 : (rows_.empty() ? -1 : std::min(firstAt, static_cast<int>(rows_.size()) - 1));
   return db::Status::OK();
 }
 

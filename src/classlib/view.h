@@ -23,8 +23,8 @@
 
 #include "classlib/record_copy.h"
 #include "classlib/view_names.h"
-#include "classlib/view_values.h"
 #include "classlib/view_sql.h"
+#include "classlib/view_values.h"
 #include "db/status.h"
 #include "db/table.h"
 #include "runtime/expr/expr.h"
@@ -177,7 +177,7 @@ class BrowseView {
     std::vector<rt::expr::Expr> perRow;
   };
 
-  db::Status makePlan(Plan& plan);
+  Plan makePlan();
   std::vector<OrderTerm> keyTerms() const;
   std::optional<std::vector<OrderTerm>> expressionTerms();
   void appendTieBreakers(std::vector<OrderTerm>& terms, const std::vector<bool>& covered) const;

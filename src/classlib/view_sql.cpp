@@ -21,8 +21,7 @@ std::string positionCondition(const std::vector<OrderTerm>& terms,
   // A term moves away from the position upwards when its order and the direction agree.
   auto greater = [&](int i) { return (dir > 0) != terms[i].descending; };
   auto literal = [&](int i) { return sqlLiteralOf(values[i], terms[i].numeric); };
-  const std::string bound =
-      terms[0].sql + (greater(0) ? " >= " : " <= ") + literal(0);
+  const std::string bound = terms[0].sql + (greater(0) ? " >= " : " <= ") + literal(0);
   if (count == 1)
     return terms[0].sql + (greater(0) ? " >" : " <") + (inclusive ? "= " : " ") + literal(0);
 
@@ -40,8 +39,8 @@ std::string positionCondition(const std::vector<OrderTerm>& terms,
   }
   // Mixed directions: (t0 > v0 OR (t0 = v0 AND (t1 < v1 OR (t1 = v1 AND ...)))).
   const int last = count - 1;
-  std::string nested = terms[last].sql + (greater(last) ? " >" : " <") + (inclusive ? "= " : " ") +
-                       literal(last);
+  std::string nested =
+      terms[last].sql + (greater(last) ? " >" : " <") + (inclusive ? "= " : " ") + literal(last);
   for (int i = last - 1; i >= 0; --i) {
     const std::string op = greater(i) ? " > " : " < ";
     nested = "(" + terms[i].sql + op + literal(i) + " OR (" + terms[i].sql + " = " + literal(i) +

@@ -215,6 +215,9 @@ std::vector<std::string> schemaOf(const TableDecl& d, Backend backend) {
       if (i) idx += ", ";
       idx += d.columns()[k->parts[i].column].name + (k->parts[i].descending ? " DESC" : "");
     }
+    // A key that allows duplicates is read in key order with the tie-breakers after it; with
+    // them in the index the database reads that order straight from it, without sorting.
+    for (int col : tieBreakers(d, *k)) idx += ", " + d.columns()[col].name;
     out.push_back(idx + ")");
   }
   return out;

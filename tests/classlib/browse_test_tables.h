@@ -36,6 +36,7 @@ inline const db::TableDecl& rowDecl() {
                       .key("BRWLLAVE0", {"ID"}, db::kUnique)
                       .key("BRWLLAVE", {"CIA", "BOD", "NOMBRE"}, db::kDuplicates)
                       .key("BRWLLAVE1", {"CIA", "BOD", "-NUM"}, db::kDuplicates)
+                      .key("BRWLLAVE2", {"GRUPO", "NOMBRE"}, db::kDuplicates)
                       .build();
   return *d;
 }
@@ -45,6 +46,7 @@ struct Rows : db::TableOf<RowRecord> {
   const db::Key& BRWLLAVE0 = *decl().key("BRWLLAVE0");
   const db::Key& BRWLLAVE = *decl().key("BRWLLAVE");
   const db::Key& BRWLLAVE1 = *decl().key("BRWLLAVE1");
+  const db::Key& BRWLLAVE2 = *decl().key("BRWLLAVE2");
 };
 
 struct GroupRecord {
@@ -64,6 +66,35 @@ inline const db::TableDecl& groupDecl() {
 struct Groups : db::TableOf<GroupRecord> {
   Groups() : db::TableOf<GroupRecord>(groupDecl()) {}
   const db::Key& GRPLLAVE = *decl().key("GRPLLAVE");
+};
+
+// The same record as a table of a million rows: only the keys the big tests read by, so that
+// building it stays quick. `withKeys` false declares the bare table, to load it before its
+// indexes exist.
+inline const db::TableDecl& bigDecl(bool withKeys) {
+  auto decl = [](bool keys) {
+    db::Decl<RowRecord> d("BRWM", "BRM");
+    d.text(&RowRecord::ID, "ID")
+        .text(&RowRecord::CIA, "CIA")
+        .text(&RowRecord::BOD, "BOD")
+        .text(&RowRecord::NOMBRE, "NOMBRE")
+        .text(&RowRecord::ESTADO, "ESTADO")
+        .real(&RowRecord::NUM, "NUM")
+        .date(&RowRecord::FECHA, "FECHA")
+        .text(&RowRecord::GRUPO, "GRUPO");
+    if (keys)
+      d.key("BRMLLAVE0", {"ID"}, db::kUnique)
+          .key("BRMLLAVE", {"CIA", "BOD", "NOMBRE"}, db::kDuplicates);
+    return d.build();
+  };
+  static auto keyed = decl(true);
+  static auto bare = decl(false);
+  return withKeys ? *keyed : *bare;
+}
+
+struct BigRows : db::TableOf<RowRecord> {
+  BigRows() : db::TableOf<RowRecord>(bigDecl(true)) {}
+  const db::Key& BRMLLAVE = *decl().key("BRMLLAVE");
 };
 
 inline db::Status createTables() {

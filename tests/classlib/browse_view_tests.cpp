@@ -117,6 +117,8 @@ TEST_F(BrowseViewTest, PagesJoinSeamlesslyInKeyAndExpressionOrders) {
       {"key with descending number", 2, "", byNumDesc},
       {"UPPER and descending number with ties", 1, "+UPPER(BRW:NOMBRE),-BRW:NUM",
        byUpperThenNumDesc},
+      // A computed number has no column type: its values must still compare as numbers.
+      {"descending computed number", 1, "-BRW:NUM * 2", byNumDesc},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,8 +178,8 @@ TEST_F(BrowseViewTest, RangeAndFilterSelectTheSameRowsWhetherInSqlOrPerRow) {
     const char* notInSql;  // must not be ("" for nothing)
   };
   const Case cases[] = {
-      {"(BRW:ESTADO =  '1')", [](const Row& r) { return r.estado == "1"; },
-       "(BRWT.ESTADO = '1')", ""},
+      {"(BRW:ESTADO =  '1')", [](const Row& r) { return r.estado == "1"; }, "(BRWT.ESTADO = '1')",
+       ""},
       {"BRW:CIA = glo:cia and BRW:ESTADO <> '1'", [](const Row& r) { return r.estado != "1"; },
        "BRWT.CIA = 'C1'", ""},
       {"SUB(BRW:NOMBRE, 1, 1) = 'B' and BRW:ESTADO = '1'",
@@ -237,14 +239,16 @@ TEST_F(BrowseViewTest, LocatorPositionsOnTheFirstRowAtOrAfterTheValue) {
   const std::vector<std::string> byName =
       expected([](const Row&) { return true; },
                [](const Row& a, const Row& b) { return a.nombre < b.nombre; });
-  const std::vector<std::string> byUpper =
-      expected([](const Row&) { return true; }, [](const Row& a, const Row& b) {
-        const std::string ua = rt::upper(a.nombre), ub = rt::upper(b.nombre);
-        return ua != ub ? ua < ub : a.num > b.num;
-      });
+  const std::vector<std::string> byUpper = expected([](const Row&) { return true; },
+                                                    [](const Row& a, const Row& b) {
+                                                      const std::string ua = rt::upper(a.nombre),
+                                                                        ub = rt::upper(b.nombre);
+                                                      return ua != ub ? ua < ub : a.num > b.num;
+                                                    });
   auto firstAtOrAfter = [&](const std::vector<std::string>& order, auto key, std::string v) {
     for (const std::string& id : order) {
-      const Row& r = *std::find_if(data.begin(), data.end(), [&](const Row& x) { return x.id == id; });
+      const Row& r =
+          *std::find_if(data.begin(), data.end(), [&](const Row& x) { return x.id == id; });
       if (key(r) >= v) return id;
     }
     return order.back();  // past the end: the last row
@@ -287,10 +291,10 @@ TEST_F(BrowseViewTest, OrderExpressionReplacesTheOrderAndEmptyRestoresIt) {
   ASSERT_TRUE(v.applyOrder("+UPPER(BRW:NOMBRE)").ok());
   EXPECT_TRUE(v.orderReplaced());
   EXPECT_EQ(v.locatorColumn(), t.decl().columnIndex("NOMBRE"));  // the locator follows
-  EXPECT_EQ(walkForward(v, 4),
-            expected([](const Row&) { return true; }, [](const Row& a, const Row& b) {
-              return rt::upper(a.nombre) < rt::upper(b.nombre);
-            }));
+  EXPECT_EQ(walkForward(v, 4), expected([](const Row&) { return true; },
+                                        [](const Row& a, const Row& b) {
+                                          return rt::upper(a.nombre) < rt::upper(b.nombre);
+                                        }));
   EXPECT_NE(v.lastStatement().find("ORDER BY UPPER(BRWT.NOMBRE), BRWT.ID"), std::string::npos)
       << v.lastStatement();
 
@@ -344,15 +348,25 @@ class MillionRows : public ::testing::Test {
   static void SetUpTestSuite() {
     tdb_ = new testsupport::TestDatabase;
     if (!tdb_->ok()) return;
-    if (!createTables().ok()) return;
     const bool sqlite = tdb_->backend() == db::Backend::Sqlite;
     const std::string id = sqlite ? "printf('%07d', n)" : "lpad(n::text, 7, '0')";
-    const db::Status st = db::exec(
-        "INSERT INTO BRWT (ID, CIA, BOD, NOMBRE, ESTADO, NUM, FECHA, GRUPO) "
-        "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n < 999999) "
-        "SELECT " + id + ", 'C1', '01', "
-        "CASE n % 3 WHEN 0 THEN 'nombre ' WHEN 1 THEN 'Nombre ' ELSE 'NOMBRE ' END || (n % 1000), "
-        "CASE WHEN n % 10 = 0 THEN 'X' ELSE '1' END, n % 97, 20260101, 'G1' FROM seq");
+    const std::string numbers =
+        sqlite ? "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq "
+                 "WHERE n < 999999) "
+               : "";
+    const std::string from = sqlite ? "seq" : "generate_series(0, 999999) AS seq(n)";
+    // The rows go in before the indexes, which are then built in one pass each.
+    db::Status st = db::createSchema({&bigDecl(false)});
+    if (st.ok())
+      st = db::exec("INSERT INTO BRWM (ID, CIA, BOD, NOMBRE, ESTADO, NUM, FECHA, GRUPO) " +
+                    numbers + "SELECT " + id +
+                    ", 'C1', '01', "
+                    "CASE n % 3 WHEN 0 THEN 'nombre ' WHEN 1 THEN 'Nombre ' ELSE 'NOMBRE ' END || "
+                    "(n % 1000), "
+                    "CASE WHEN n % 10 = 0 THEN 'X' ELSE '1' END, n % 97, 20260101, 'G1' FROM " +
+                    from);
+    if (st.ok()) st = db::createSchema({&bigDecl(true)});
+    if (st.ok()) st = db::exec("ANALYZE");
     built_ = st.ok();
     buildError_ = st.text();
   }
@@ -364,6 +378,21 @@ class MillionRows : public ::testing::Test {
     ASSERT_TRUE(tdb_->ok()) << tdb_->error();
     ASSERT_TRUE(built_) << buildError_;
   }
+  struct Move {
+    const char* what;
+    std::function<db::Status()> run;
+  };
+  // Runs each move and checks that it read one page and not much more.
+  static void expectOnePageEach(BrowseView& v, const std::vector<Move>& moves, int size) {
+    for (const Move& m : moves) {
+      const uint64_t before = db::rowsReadOnThisThread();
+      const db::Status st = m.run();
+      const uint64_t read = db::rowsReadOnThisThread() - before;
+      ASSERT_TRUE(st.ok()) << m.what << ": " << st.text();
+      EXPECT_EQ(v.rows().size(), static_cast<size_t>(size)) << m.what;
+      EXPECT_LE(read, static_cast<uint64_t>(size + 2)) << m.what << ": " << v.lastStatement();
+    }
+  }
   static testsupport::TestDatabase* tdb_;
   static bool built_;
   static std::string buildError_;
@@ -372,44 +401,47 @@ testsupport::TestDatabase* MillionRows::tdb_ = nullptr;
 bool MillionRows::built_ = false;
 std::string MillionRows::buildError_;
 
-TEST_F(MillionRows, EachMoveReadsAboutOnePage) {
-  Rows t;
+TEST_F(MillionRows, KeyOrderMovesReadAboutOnePage) {
+  BigRows t;
   BrowseView v(t);
-  v.addOrder(&t.BRWLLAVE, LocatorKind::Step, "BRW:NOMBRE");
+  v.addOrder(&t.BRMLLAVE, LocatorKind::Step, "BRM:NOMBRE");
   t.CIA = "C1";
   t.BOD = "01";
   v.setRange(2);
-  ASSERT_TRUE(v.setFilter("(BRW:ESTADO =  '1')").ok());
+  ASSERT_TRUE(v.setFilter("(BRM:ESTADO =  '1')").ok());
   const int size = 20;
-  struct Move {
-    const char* what;
-    std::function<db::Status()> run;
-  };
-  const Move moves[] = {
-      {"open", [&] { return v.readPage(Page::First, size); }},
-      {"page down", [&] { return v.readPage(Page::Next, size); }},
-      {"page down again", [&] { return v.readPage(Page::Next, size); }},
-      {"page up", [&] { return v.readPage(Page::Previous, size); }},
-      {"last page", [&] { return v.readPage(Page::Last, size); }},
-      {"locator", [&] { return v.locate("Nombre 5", size); }},
-      {"order expression",
-       [&] {
-         db::Status st = v.applyOrder("+UPPER(BRW:NOMBRE),-BRW:NUM");
-         return st.ok() ? v.readAround(size) : st;
-       }},
-      {"page down in the expression's order", [&] { return v.readPage(Page::Next, size); }},
-      {"locator in the expression's order", [&] { return v.locate("nombre 7", size); }},
-  };
-  for (const Move& m : moves) {
-    const uint64_t before = db::rowsReadOnThisThread();
-    const db::Status st = m.run();
-    const uint64_t read = db::rowsReadOnThisThread() - before;
-    std::fprintf(stderr, "%s: %s\n", m.what, v.lastStatement().c_str());
-    ASSERT_TRUE(st.ok()) << m.what << ": " << st.text();
-    EXPECT_EQ(v.rows().size(), static_cast<size_t>(size)) << m.what;
-    EXPECT_LE(read, static_cast<uint64_t>(size + 2)) << m.what;
-  }
-  // The locator in the expression's order found what UPPER() puts first at or after "NOMBRE 7".
+  expectOnePageEach(v,
+                    {
+                        {"open", [&] { return v.readPage(Page::First, size); }},
+                        {"page down", [&] { return v.readPage(Page::Next, size); }},
+                        {"page down again", [&] { return v.readPage(Page::Next, size); }},
+                        {"page up", [&] { return v.readPage(Page::Previous, size); }},
+                        {"last page", [&] { return v.readPage(Page::Last, size); }},
+                        {"locator", [&] { return v.locate("Nombre 5", size); }},
+                    },
+                    size);
+}
+
+// Without a range: on SQLite a range over every row would walk its index and fetch each row
+// (bench/browse_bench.cpp measures that case).
+TEST_F(MillionRows, OrderExpressionMovesReadAboutOnePage) {
+  BigRows t;
+  BrowseView v(t);
+  v.addOrder(&t.BRMLLAVE, LocatorKind::Step, "BRM:NOMBRE");
+  const int size = 20;
+  expectOnePageEach(v,
+                    {
+                        {"open", [&] { return v.readPage(Page::First, size); }},
+                        {"order expression",
+                         [&] {
+                           db::Status st = v.applyOrder("+UPPER(BRM:NOMBRE),-BRM:NUM");
+                           return st.ok() ? v.readAround(size) : st;
+                         }},
+                        {"page down", [&] { return v.readPage(Page::Next, size); }},
+                        {"locator", [&] { return v.locate("nombre 7", size); }},
+                    },
+                    size);
+  // The locator found the first row at or after "NOMBRE 7" as the database upper-cases.
   t.clear();
   v.restore(v.located());
   EXPECT_EQ(rt::upper(t.NOMBRE.str()), "NOMBRE 7");

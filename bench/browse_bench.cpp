@@ -1,0 +1,187 @@
+// A browse view over 1,000,000 rows on SQLite: the time to open a list (its first page), to
+// page down and up, to jump with a locator, and to open and page in an order expression that
+// no index serves. Each reports the rows the table layer read per move, which stays a page.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "classlib/view.h"
+#include "db/database.h"
+#include "db/schema.h"
+#include "db/table.h"
+
+namespace {
+
+constexpr int kPage = 20;
+
+struct RowRecord {
+  rt::Text<10> ID;
+  rt::Text<4> CIA;
+  rt::Text<2> BOD;
+  rt::Text<30> NOMBRE;
+  rt::Text<1> ESTADO;
+  double NUM = 0;
+  rt::Date FECHA = 0;
+};
+
+// `withKeys` false is the bare table, loaded before its indexes are built.
+const db::TableDecl& rowDecl(bool withKeys) {
+  auto decl = [](bool keys) {
+    db::Decl<RowRecord> d("BBRW", "BBR");
+    d.text(&RowRecord::ID, "ID")
+        .text(&RowRecord::CIA, "CIA")
+        .text(&RowRecord::BOD, "BOD")
+        .text(&RowRecord::NOMBRE, "NOMBRE")
+        .text(&RowRecord::ESTADO, "ESTADO")
+        .real(&RowRecord::NUM, "NUM")
+        .date(&RowRecord::FECHA, "FECHA");
+    if (keys)
+      d.key("BBRLLAVE0", {"ID"}, db::kUnique)
+          .key("BBRLLAVE", {"CIA", "BOD", "NOMBRE"}, db::kDuplicates);
+    return d.build();
+  };
+  static auto keyed = decl(true);
+  static auto bare = decl(false);
+  return withKeys ? *keyed : *bare;
+}
+
+struct Rows : db::TableOf<RowRecord> {
+  Rows() : db::TableOf<RowRecord>(rowDecl(true)) {}
+  const db::Key& BBRLLAVE = *decl().key("BBRLLAVE");
+};
+
+std::string dbPath() {
+  static const std::string p = "/tmp/pavrq-browse-bench-" + std::to_string(getpid()) + ".db";
+  return p;
+}
+
+void ensureData() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  std::filesystem::remove(dbPath());
+  db::open("sqlite:" + dbPath());
+  db::createSchema({&rowDecl(false)});
+  db::exec(
+      "INSERT INTO BBRW (ID, CIA, BOD, NOMBRE, ESTADO, NUM, FECHA) "
+      "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n < 999999) "
+      "SELECT printf('%07d', n), 'C1', '01', "
+      "CASE n % 3 WHEN 0 THEN 'nombre ' WHEN 1 THEN 'Nombre ' ELSE 'NOMBRE ' END || (n % 1000), "
+      "CASE WHEN n % 10 = 0 THEN 'X' ELSE '1' END, n % 97, 20260101 FROM seq");
+  db::createSchema({&rowDecl(true)});
+  db::exec("ANALYZE");
+}
+
+// The requisition list's shape: the user's company and warehouse as the range, the state
+// filter in SQL, the name order with a step locator.
+struct List {
+  Rows t;
+  classlib::BrowseView view{t};
+  explicit List(bool range) {
+    view.addOrder(&t.BBRLLAVE, classlib::LocatorKind::Step, "BBR:NOMBRE");
+    t.CIA = "C1";
+    t.BOD = "01";
+    if (range) view.setRange(2);
+    view.setFilter("(BBR:ESTADO =  '1')");
+  }
+};
+
+void check(benchmark::State& state, const db::Status& st) {
+  if (!st.ok()) state.SkipWithError(st.text().c_str());
+}
+
+void reportRows(benchmark::State& state, uint64_t before) {
+  state.counters["rows_read"] = benchmark::Counter(
+      static_cast<double>(db::rowsReadOnThisThread() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_Open(benchmark::State& state) {
+  ensureData();
+  const uint64_t before = db::rowsReadOnThisThread();
+  for (auto _ : state) {
+    List l(true);
+    check(state, l.view.readPage(classlib::Page::First, kPage));
+  }
+  reportRows(state, before);
+}
+
+void BM_PageDown(benchmark::State& state) {
+  ensureData();
+  List l(true);
+  check(state, l.view.readPage(classlib::Page::First, kPage));
+  const uint64_t before = db::rowsReadOnThisThread();
+  for (auto _ : state) check(state, l.view.readPage(classlib::Page::Next, kPage));
+  reportRows(state, before);
+}
+
+void BM_PageUp(benchmark::State& state) {
+  ensureData();
+  List l(true);
+  check(state, l.view.readPage(classlib::Page::Last, kPage));
+  const uint64_t before = db::rowsReadOnThisThread();
+  for (auto _ : state) check(state, l.view.readPage(classlib::Page::Previous, kPage));
+  reportRows(state, before);
+}
+
+void BM_Locate(benchmark::State& state) {
+  ensureData();
+  List l(true);
+  std::mt19937 rng(5);
+  const char* prefixes[] = {"nombre ", "Nombre ", "NOMBRE "};
+  const uint64_t before = db::rowsReadOnThisThread();
+  for (auto _ : state) {
+    const std::string typed = prefixes[rng() % 3] + std::to_string(rng() % 1000);
+    check(state, l.view.locate(typed, kPage));
+  }
+  reportRows(state, before);
+}
+
+// An order expression the database sorts for every page (no index serves UPPER()): with the
+// range, SQLite reads the range through its index; without, it scans the table.
+void BM_OrderExpressionOpen(benchmark::State& state) {
+  ensureData();
+  const uint64_t before = db::rowsReadOnThisThread();
+  for (auto _ : state) {
+    List l(state.range(0) != 0);
+    check(state, l.view.applyOrder("+UPPER(BBR:NOMBRE),-BBR:NUM"));
+    check(state, l.view.readPage(classlib::Page::First, kPage));
+  }
+  reportRows(state, before);
+}
+
+void BM_OrderExpressionPageDown(benchmark::State& state) {
+  ensureData();
+  List l(state.range(0) != 0);
+  check(state, l.view.applyOrder("+UPPER(BBR:NOMBRE),-BBR:NUM"));
+  check(state, l.view.readPage(classlib::Page::First, kPage));
+  const uint64_t before = db::rowsReadOnThisThread();
+  for (auto _ : state) check(state, l.view.readPage(classlib::Page::Next, kPage));
+  reportRows(state, before);
+}
+
+BENCHMARK(BM_Open)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageDown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageUp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Locate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OrderExpressionOpen)->ArgName("range")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderExpressionPageDown)
+    ->ArgName("range")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  db::close();
+  db::disconnectThisThread();
+  std::filesystem::remove(dbPath());
+  std::filesystem::remove(dbPath() + "-wal");
+  std::filesystem::remove(dbPath() + "-shm");
+  return 0;
+}
