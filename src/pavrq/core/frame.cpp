@@ -5,6 +5,7 @@
 
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
+#include "keoserv/codes.h"
 #include "keoserv/keoserv.h"
 #include "pavrq/core/module.h"
 #include "runtime/window/display.h"
@@ -16,9 +17,12 @@ namespace {
 std::mutex endMutex;
 std::function<void()> endApplication = [] { std::exit(EXIT_FAILURE); };
 
-// Character n (1-based) of a text, blank past its end.
+// Character n (counted from 1) of a setting text, blank past its end. Positions count
+// characters, not bytes: a caption before the flags may hold accented letters. A character of
+// more than one byte answers its first byte, which is never a blank or a flag.
 char at(const std::string& s, size_t n) {
-  return n >= 1 && n <= s.size() ? s[n - 1] : ' ';
+  const std::string c = keoserv::chars(s, n, n);
+  return c.empty() ? ' ' : c[0];
 }
 
 std::string clipped(std::string_view s) {
@@ -121,7 +125,7 @@ classlib::Level FrameBase::applyFieldSettings(rt::Window& w, uint8_t request) {
   for (const keoserv::FieldEntry& f : fieldList_) {
     const std::string use = clipped(f.USO.view());
     const std::string setting = keoserv::LEERSFC(clipped(f.PREFIJO.view()), use, group);
-    const std::string caption = clipped(setting.substr(0, std::min<size_t>(20, setting.size())));
+    const std::string caption = clipped(keoserv::chars(setting, 1, 20));
     if (!caption.empty())
       if (rt::Control* p = promptOf(w, use)) p->text = caption;
     if (request == classlib::request::kChange && at(setting, 25) == '1') setUsable(w, use, false);

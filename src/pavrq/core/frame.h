@@ -121,6 +121,8 @@ class Frame : public Manager, public FrameBase {
 
   classlib::Level init() override {
     using classlib::Level;
+    // A child runs inside its caller: the caller's name comes back when the child ends.
+    callerName_ = frameErrors().procedureName();
     frameErrors().setProcedureName(procedureName());
     takeRequest(*this);  // also links the module objects and clears the request variables
     this->errors = &frameErrors();
@@ -158,9 +160,15 @@ class Frame : public Manager, public FrameBase {
 
   classlib::Level kill() override {
     const classlib::Level l = Manager::kill();
-    frameErrors().clearProcedureName();
+    if (callerName_.empty())
+      frameErrors().clearProcedureName();
+    else
+      frameErrors().setProcedureName(callerName_);
     return l;
   }
+
+ private:
+  std::string callerName_;
 };
 
 // Runs a procedure with a request and answers its response (the child-call protocol).
