@@ -135,24 +135,22 @@ Status SqliteRows::readInto(Table& t) {
   }
   auto* st = static_cast<sqlite3_stmt*>(stmt_);
   const int n = std::min(sqlite3_column_count(st), fields);
-  Cell c;
+  const auto& cols = t.decl().columns();
   for (int i = 0; i < n; ++i) {
-    // Texts are copied once, straight into the record.
-    c.type = sqlite3_column_type(st, i);
-    if (c.type == SQLITE_TEXT && t.decl().columns()[i].type == Type::Text) {
-      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-      t.textField(i)->assign(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i))),
-                             t.decl().columns()[i].width);
-      continue;
+    // Each value is asked for in the field's own type (the driver converts), so a column
+    // costs one or two driver calls, and a text is copied once, straight into the record.
+    switch (cols[i].type) {
+      case Type::Text: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const size_t bytes = p ? static_cast<size_t>(sqlite3_column_bytes(st, i)) : 0;
+        t.textField(i)->assign(std::string_view(p ? p : "", bytes), cols[i].width);
+        break;
+      }
+      case Type::Real: *static_cast<double*>(t.fieldAddress(i)) = sqlite3_column_double(st, i); break;
+      default: setFieldInt(t.fieldAddress(i), cols[i].type, sqlite3_column_int64(st, i));
     }
-    if (c.type == SQLITE_INTEGER) c.i = sqlite3_column_int64(st, i);
-    else if (c.type == SQLITE_FLOAT) c.d = sqlite3_column_double(st, i);
-    else if (c.type != SQLITE_NULL) {
-      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-      c.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
-    }
-    fill(t, i, c);
   }
+  Cell c;
   t.extra_.clear();
   const int columns = sqlite3_column_count(st);
   for (int i = n; i < columns; ++i) {
