@@ -1,0 +1,141 @@
+#include "siblings/lookup.h"
+
+#include <cassert>
+#include <memory>
+
+#include "classlib/browse_list.h"
+#include "classlib/error_object.h"
+#include "classlib/record_copy.h"
+#include "classlib/view.h"
+#include "classlib/window_manager.h"
+#include "gxdata/request.h"
+#include "runtime/expr/binding_table.h"
+#include "runtime/text.h"
+
+namespace siblings {
+namespace {
+
+using classlib::Level;
+
+class LookupWindow : public classlib::WindowManager {
+ public:
+  explicit LookupWindow(const LookupDesign& design);
+
+  Level takeWindowEvent(const rt::Event& e) override;
+  Level takeFieldEvent(const rt::Event& e) override;
+
+ private:
+  void chooseOrder(bool byDescription);
+
+  const LookupDesign& design_;
+  std::string startCode_;      // the code the caller left in the buffer
+  rt::Text<250> locatorText_;  // as long as the longest description
+  rt::expr::BindingTable names_;
+  classlib::BrowseView view_;
+  std::unique_ptr<classlib::BrowseList> list_;
+  rt::ControlId sheet_ = rt::kNoControl, byDescription_ = rt::kNoControl, locator_ = rt::kNoControl;
+};
+
+LookupWindow::LookupWindow(const LookupDesign& design)
+    : WindowManager(design.title), design_(design), view_(*design.table) {
+  db::Table& table = *design.table;
+  const int codeColumn = table.decl().columnIndex(design.codeField);
+  assert(codeColumn >= 0 && "the lookup's code field is not a column of its table");
+  startCode_ = std::string(rt::clip(table.fieldText(codeColumn)));
+
+  rt::Window& w = window_;
+  sheet_ = w.add(rt::Control::sheet(std::string(lookup_use::kSheet)));
+  w.add(rt::Control::tab(std::string(lookup_use::kByCode), "Por Código"), sheet_);
+  byDescription_ = w.add(
+      rt::Control::tab(std::string(lookup_use::kByDescription), design.byDescription.tab), sheet_);
+  w.add(rt::Control::prompt(std::string(lookup_use::kLocator) + ":Prompt", "Buscar :"));
+  locator_ = w.add(
+      rt::Control::entry(std::string(lookup_use::kLocator), "@s40", rt::Binding::of(locatorText_))
+          .withTip("El comienzo del código o de la descripción buscados"));
+  w.add(rt::Control::listBox(std::string(lookup_use::kList), design.columns));
+  w.add(rt::Control::button(std::string(lookup_use::kSelect), "&Seleccionar"));
+  setCancelControl(w.add(rt::Control::button(std::string(lookup_use::kClose), "Salir")));
+
+  // The filter's names stand for texts fixed when the lookup starts.
+  for (const auto& named : design.values) {
+    const std::string text = named.second;
+    names_.bind(named.first, [text] { return rt::expr::Value(text); });
+  }
+  view_.setNames(&names_);
+  view_.addOrder(design.codeKey, classlib::LocatorKind::Entry, design.codeField);
+  if (design.byDescription.key)
+    view_.addOrder(design.byDescription.key, classlib::LocatorKind::Entry,
+                   design.byDescription.field);
+  if (!design.filter.empty()) {
+    [[maybe_unused]] const db::Status st = view_.setFilter(design.filter);
+    assert(st.ok() && "the lookup's filter does not parse");
+  }
+  // The range is held on the order by code; it stays when the order changes.
+  if (!design.range.empty()) view_.setRange(design.range);
+
+  list_ = std::make_unique<classlib::BrowseList>(*this, lookup_use::kList, view_);
+  list_->setPageSize(kLookupPageSize);
+  classlib::BrowseButtons buttons;
+  buttons.select = lookup_use::kSelect;
+  list_->setButtons(buttons, 0);  // a lookup inserts, changes and deletes nothing
+  list_->setEntryLocator(lookup_use::kLocator);
+  addComponent(*list_);
+  errors = &classlib::ErrorObject::of(table);
+}
+
+Level LookupWindow::takeWindowEvent(const rt::Event& e) {
+  // The list has read its first page; a caller's code moves it there, as the locator would.
+  if (e.kind == rt::EventKind::OpenWindow && !startCode_.empty()) {
+    locatorText_ = startCode_;
+    window_.display(locator_);
+    list_->locate(startCode_);
+  }
+  return WindowManager::takeWindowEvent(e);
+}
+
+Level LookupWindow::takeFieldEvent(const rt::Event& e) {
+  if (e.kind == rt::EventKind::TabChanged && e.control == sheet_) {
+    chooseOrder(window_.at(sheet_).selectedTab == byDescription_);
+    return Level::Notify;
+  }
+  return WindowManager::takeFieldEvent(e);
+}
+
+void LookupWindow::chooseOrder(bool byDescription) {
+  db::Status st;
+  if (!byDescription)
+    st = list_->setOrder(1);  // also drops an order expression
+  else if (design_.byDescription.key)
+    st = list_->setOrder(2);
+  else
+    st = list_->applyOrder(design_.byDescription.expression);
+  // A failed read was shown by the list; an order it refused was not.
+  if (st.code() == db::Code::BadRequest)
+    errorObject().throwMessage(st,
+                               "No se pudo ordenar la lista de " + design_.table->decl().name());
+}
+
+}  // namespace
+
+void runLookup(const LookupDesign& design) {
+  const uint8_t request = gxdata::GLOBALREQUEST;
+  gxdata::GLOBALREQUEST = gxdata::kNoRequest;
+  gxdata::GLOBALRESPONSE = gxdata::kNoResponse;
+  db::Table& table = *design.table;
+  // A caller that does not get a row finds its buffer as it left it, not the last highlight.
+  const classlib::RecordCopy callerRecord = classlib::RecordCopy::of(table);
+  uint8_t response = gxdata::kCancelled;
+  {
+    LookupWindow window(design);
+    window.setRequest(request);
+    response = window.run();
+  }
+  // Only a select request can complete (the list refuses Select under any other).
+  if (response != gxdata::kCompleted) {
+    callerRecord.restore(table);
+    response = gxdata::kCancelled;
+  }
+  gxdata::GLOBALRESPONSE = response;
+}
+
+}  // namespace siblings
