@@ -1,5 +1,6 @@
 #include "pavrq/core/exports.h"
 
+#include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
 
 namespace pavrq::core {
@@ -9,9 +10,9 @@ const std::vector<Export>& exports() {
   static const std::vector<Export> table = {
       {"PAVRQ:INIT", "", "", nullptr},
       {"PAVRQ:KILL", "", "", nullptr},
-      {"PAVRQ:FRMRQU", "pavrq:FrmRQU", "Registro de Requisición", nullptr},
-      {"PAVRQ:BRWRQU", "pavrq:BrwRQU", "Requisiciones", nullptr},
-      {"PAVRQ:FRMRQUI", "pavrq:FrmRQUI", "Registro de Items de Requisición", nullptr},
+      {"PAVRQ:FRMRQU", "pavrq:FrmRQU", "Registro de Requisición", FrmRQU},
+      {"PAVRQ:BRWRQU", "pavrq:BrwRQU", "Requisiciones", BrwRQU},
+      {"PAVRQ:FRMRQUI", "pavrq:FrmRQUI", "Registro de Items de Requisición", FrmRQUI},
       {"PAVRQ:SLCART", "Pavrq:SlcART", "Consulta de Articulos", nullptr},
       {"PAVRQ:SLCPROGSAP", "Pavrq:SlcPROGSAP", "Grupos de Articulos que Suministra", nullptr},
       {"PAVRQ:SLCPROASG", "Pavrq:SlcPROasg", "Asignaciones por Proveedor", nullptr},

@@ -1,0 +1,354 @@
+// FrmRQU: the requisition header form ("Registro de Requisición"). It enters, changes, shows and
+// deletes one RQU row for the requisition browse, and gives a new requisition its number from
+// the consecutive service when the insert completes.
+//
+// A number taken for an insert that the database then refuses (a duplicate internal key, a lock
+// timeout) is not shown: the number field goes blank again, so nothing looks saved, and the
+// form stays open with everything else the user typed. The next "Aceptar" reuses that same
+// number instead of taking another, so a refused attempt leaves no gap in the numbering; only
+// giving up after a refusal loses the number.
+#include <array>
+#include <functional>
+#include <string>
+
+#include "brix/brix.h"
+#include "classlib/form_manager.h"
+#include "gxdata/globals.h"
+#include "gxdata/request.h"
+#include "gxdata/tables.h"
+#include "keoserv/keoserv.h"
+#include "pavrq/core/frame.h"
+#include "pavrq/requisitions/internal_key.h"
+#include "pavrq/requisitions/requisitions.h"
+#include "runtime/text.h"
+#include "runtime/window/control.h"
+#include "runtime/window/display.h"
+#include "siblings/toblin.h"
+
+namespace pavrq {
+
+namespace {
+
+// ----- The window, in window order. -----
+
+constexpr const char* kProcedureName = "pavrq:FrmRQU";
+constexpr const char* kTitle = "Registro de Requisición";
+constexpr const char* kInsertTitle = "Insertando Requisición";
+constexpr const char* kChangeTitle = "Cambiando  Requisición";
+constexpr const char* kViewTitle = "View Record";
+
+constexpr const char* kFixedAsset = "Activo Fijo";
+constexpr const char* kStock = "Stock";
+
+// The variables the controls show: the header buffer, and the kind as the drop list shows it
+// (only its first letter goes into RQU:TIPO_REQ).
+struct FormVars {
+  gxdata::RQU_Table& RQU;
+  rt::Text<11>& kindText;
+};
+using Bind = rt::Binding (*)(FormVars&);
+
+enum class Kind { Sheet, Tab, Group, Entry, Memo, DropList, Check, Button };
+
+// One control. A field (entry, memo, drop list) gets a prompt "<use>:Prompt" with `text`; a
+// check box, button, group or tab shows `text` itself.
+struct ControlSpec {
+  Kind kind;
+  const char* use;
+  const char* text;
+  const char* picture;
+  const char* tip;
+  const char* parent;  // "" at the top of the window
+  Bind bind;
+};
+
+constexpr ControlSpec kWindow[] = {
+    {Kind::Sheet, "?CurrentTab", "", "", "", "", nullptr},
+    {Kind::Tab, "?Tab:1", "General", "", "", "?CurrentTab", nullptr},
+    {Kind::Entry, "?RQU:BODEGA", "Bodega :", "@s2", "Código de la Bodega", "?Tab:1",
+     [](FormVars& v) { return rt::Binding::of(v.RQU.BODEGA); }},
+    {Kind::Entry, "?RQU:NRO_RQU", "Número :", "@s16", "Número de la Requisición", "?Tab:1",
+     [](FormVars& v) { return rt::Binding::of(v.RQU.NRO_RQU); }},
+    {Kind::DropList, "?RQU:TIPO_REQ", "Tipo de Articulo :", "",
+     "Tipo de Requisición: Stock,Cargo dir,Act", "?Tab:1",
+     [](FormVars& v) { return rt::Binding::of(v.kindText); }},
+    {Kind::Check, "?RQU:CARGOD", "Cargo Directo ?", "",
+     "Genera de una vez la Orden de Compra sin necesidad de Cotización", "?Tab:1",
+     [](FormVars& v) { return rt::Binding::of(v.RQU.CARGOD); }},
+    {Kind::Group, "?Group1", "Fechas de :", "", "", "?Tab:1", nullptr},
+    {Kind::Entry, "?RQU:F_SOLICITUD", "Solicitud :", "@d6.", "Fecha de la Solicitud", "?Group1",
+     [](FormVars& v) { return rt::Binding::of(v.RQU.F_SOLICITUD); }},
+    {Kind::Button, "?Button5", "...", "", "", "?Group1", nullptr},
+    {Kind::Entry, "?RQU:F_REQUERIDA", "Requerida :", "@d6.", "Fecha Esperada para la Compra",
+     "?Group1", [](FormVars& v) { return rt::Binding::of(v.RQU.F_REQUERIDA); }},
+    {Kind::Button, "?Button6", "...", "", "", "?Group1", nullptr},
+    {Kind::Entry, "?RQU:NRO_COTIZ", "# de Cotizaciones :", "@n1",
+     "Número de Cotizaciones Requeridas", "?Tab:1",
+     [](FormVars& v) { return rt::Binding::of(v.RQU.NRO_COTIZ); }},
+    {Kind::Entry, "?RQU:USUARIO", "Solicitante :", "@s20", "Solicitante de la Compra", "?Tab:1",
+     [](FormVars& v) { return rt::Binding::of(v.RQU.USUARIO); }},
+    {Kind::Button, "?CallLookup", "...", "", "", "?Tab:1", nullptr},
+    {Kind::Entry, "?RQU:ESTADO", "Estado :", "@s1", "Estado de la Requsición", "?Tab:1",
+     [](FormVars& v) { return rt::Binding::of(v.RQU.ESTADO); }},
+    {Kind::Memo, "?RQU:OBSERVACIONES", "Observaciones :", "", "NOTAS ACLARATORIAS", "?Tab:1",
+     [](FormVars& v) { return rt::Binding::of(v.RQU.OBSERVACIONES); }},
+    {Kind::Button, "?OK", "Aceptar", "", "", "", nullptr},
+    {Kind::Button, "?Cancel", "Cancelar", "", "", "", nullptr},
+    {Kind::Button, "?Help", "Ayuda", "", "", "", nullptr},
+};
+
+// The fields with screen settings (table prefix "RQU") and the controls that can be
+// restricted, in window order.
+constexpr const char* kFieldPrefix = "RQU";
+constexpr std::array kSettingFields{"?RQU:BODEGA",      "?RQU:NRO_RQU",   "?RQU:F_SOLICITUD",
+                                    "?RQU:F_REQUERIDA", "?RQU:NRO_COTIZ", "?RQU:USUARIO",
+                                    "?RQU:ESTADO"};
+constexpr std::array kRestrictable{"?RQU:BODEGA",
+                                   "?RQU:NRO_RQU",
+                                   "?RQU:F_SOLICITUD",
+                                   "?Button5",
+                                   "?RQU:F_REQUERIDA",
+                                   "?Button6",
+                                   "?RQU:NRO_COTIZ",
+                                   "?RQU:USUARIO",
+                                   "?CallLookup",
+                                   "?RQU:ESTADO",
+                                   "?OK",
+                                   "?Cancel",
+                                   "?Help"};
+
+// Child 1: the employee lookup of TOBLIN.
+constexpr int kRequesterLookup = 1;
+
+// The prefix of requisition numbers in the consecutive service.
+constexpr const char* kNumberPrefix = "RQU";
+constexpr const char* kNoConsecutive = "Revise Consecutivos para Prefijo ";
+constexpr const char* kNoConsecutiveCaption = " Revise GCSP";
+
+// The items of the requisition, to know whether its kind may still change.
+constexpr const char* kItemsSelect = "SELECT * FROM RQUI  WHERE  RQUI.CNSRQU =  ";
+constexpr const char* kItemsOrder = " ORDER BY RQUI.CNSRQU ";
+
+void build(rt::Window& w, FormVars vars) {
+  for (const ControlSpec& spec : kWindow) {
+    const rt::ControlId parent = *spec.parent ? w.idOf(spec.parent) : rt::kNoControl;
+    const rt::Binding binding = spec.bind ? spec.bind(vars) : rt::Binding();
+    rt::Control c;
+    switch (spec.kind) {
+      case Kind::Sheet:
+        c = rt::Control::sheet(spec.use);
+        break;
+      case Kind::Tab:
+        c = rt::Control::tab(spec.use, spec.text);
+        break;
+      case Kind::Group:
+        c = rt::Control::group(spec.use, spec.text);
+        break;
+      case Kind::Entry:
+        c = rt::Control::entry(spec.use, spec.picture, binding);
+        break;
+      case Kind::Memo:
+        c = rt::Control::textBox(spec.use, binding);
+        break;
+      case Kind::DropList:
+        c = rt::Control::dropList(spec.use, rt::dropEntries({kFixedAsset, kStock}), binding);
+        break;
+      case Kind::Check:
+        c = rt::Control::check(spec.use, spec.text, binding, "1", "");
+        break;
+      case Kind::Button:
+        c = rt::Control::button(spec.use, spec.text);
+        break;
+    }
+    const bool field =
+        spec.kind == Kind::Entry || spec.kind == Kind::Memo || spec.kind == Kind::DropList;
+    if (field) w.add(rt::Control::prompt(std::string(spec.use) + ":Prompt", spec.text), parent);
+    c.tip = spec.tip;
+    w.add(std::move(c), parent);
+  }
+}
+
+// ----- The procedure. -----
+
+using classlib::Level;
+
+class FrmRQUWindow : public core::Frame<classlib::FormManager> {
+ public:
+  FrmRQUWindow() : Frame(kProcedureName, kTitle, gxdata::RQU()), RQU_(gxdata::RQU()) {
+    build(window_, {RQU_, kindText_});
+    kind_ = window_.idOf("?RQU:TIPO_REQ");
+    directCharge_ = window_.idOf("?RQU:CARGOD");
+    requestCalendar_ = window_.idOf("?Button5");
+    neededCalendar_ = window_.idOf("?Button6");
+    requester_ = window_.idOf("?RQU:USUARIO");
+    lookup_ = window_.idOf("?CallLookup");
+    number_ = window_.idOf("?RQU:NRO_RQU");
+    for (const char* use : kSettingFields) addField(use, kFieldPrefix);
+    setControls({kRestrictable.begin(), kRestrictable.end()});
+  }
+
+  // A new requisition: the user's warehouse, registered, stock, requested today, with its
+  // internal key. Its number stays blank until the insert completes.
+  Level primeFields() override {
+    RQU_.BODEGA = GLO::BODEGA;
+    RQU_.ESTADO = "1";
+    RQU_.TIPO_REQ = "S";
+    RQU_.F_SOLICITUD = rt::today();
+    RQU_.COMPANIA = GLO::CIAUSR;
+    RQU_.CNSRQU = requisitionKey("1");
+    return Frame::primeFields();
+  }
+
+  // Once, before the window first accepts input.
+  Level setup() override {
+    kindText_ = rt::upper(RQU_.TIPO_REQ.clipped()) == "A" ? kFixedAsset : kStock;
+    if (request() == classlib::request::kChange) {
+      window_.at(kind_).enabled = true;
+      bool hasItems = false;
+      if (!readItems(hasItems)) {
+        close(classlib::response::kCancelled);
+        return Level::Fatal;
+      }
+      // The kind of a requisition cannot change once it has items.
+      if (hasItems) window_.at(kind_).enabled = false;
+    }
+    showQuotations();
+    switch (request()) {
+      case classlib::request::kInsert:
+        window_.setTitle(kInsertTitle);
+        break;
+      case classlib::request::kChange:
+        window_.setTitle(kChangeTitle);
+        break;
+      case classlib::request::kView:
+        window_.setTitle(kViewTitle);
+        break;
+      default:
+        break;
+    }
+    return Frame::setup();
+  }
+
+  Level takeAccepted(rt::ControlId control) override {
+    if (control == kind_) {
+      RQU_.TIPO_REQ = kindText_.view().substr(0, 1);
+      return Level::Benign;
+    }
+    if (control == directCharge_) {
+      showQuotations();
+      return Level::Benign;
+    }
+    if (control == requester_) return takeRequester();
+    if (control == lookup_) {
+      GLO::STRING = "";
+      window_.update();
+      if (lookUpRequester()) RQU_.USUARIO = gxdata::FUN().IDFUNCIONARIO;
+      reset(true);
+      window_.display();
+      return Level::Benign;
+    }
+    if (control == requestCalendar_ || control == neededCalendar_) {
+      window_.update();
+      rt::Date& date = control == requestCalendar_ ? RQU_.F_SOLICITUD : RQU_.F_REQUERIDA;
+      date = keoserv::O_CALENDAR(date);
+      window_.display();
+      return Level::Benign;
+    }
+    return Frame::takeAccepted(control);
+  }
+
+  // Completion of an insert takes the requisition's number just before the row is written.
+  Level validate() override {
+    if (request() != classlib::request::kInsert) return Frame::validate();
+    GLO::PREFIJOCNS = kNumberPrefix;
+    if (takenNumber_.blank()) takenNumber_ = brix::OGENGCSS(GLO::PREFIJOCNS.clipped(), "1", "");
+    if (takenNumber_.blank()) {
+      rt::message(kNoConsecutive + std::string(GLO::PREFIJOCNS.clipped()), kNoConsecutiveCaption,
+                  rt::Icon::Information);
+      return Level::Notify;  // the form stays open with its data
+    }
+    RQU_.NRO_RQU = takenNumber_;
+    return Frame::validate();
+  }
+
+  db::Status write() override {
+    const db::Status st = Frame::write();
+    if (!st.ok() && request() == classlib::request::kInsert) {
+      // The row was not saved: its number must not show as if it were (see the top of the file).
+      RQU_.NRO_RQU = "";
+      window_.display(number_);
+    }
+    return st;
+  }
+
+  std::function<void()> childProcedure(int number) override {
+    if (number == kRequesterLookup) return toblin::SLCFUNCATG;
+    return {};
+  }
+
+ private:
+  // Reads the items with the requisition's statement. Answers false only when the statement
+  // was refused and the user chose to end the application.
+  bool readItems(bool& hasItems) {
+    const rt::Text<10040> statement =
+        kItemsSelect + brix::FNSQLFMT(RQU_.CNSRQU.view()) + kItemsOrder;
+    // A manager of its own, so the thread's RQUI buffer keeps what the browse left in it.
+    gxdata::RQUI_Table items;
+    if (!items.sql(statement.view()).ok())
+      return sqlFailed(statement.view(), items.lastStatus(), core::SqlRule::ClipboardCopy);
+    hasItems = items.next().ok();
+    while (hasItems && items.next().ok()) {
+    }
+    return true;
+  }
+
+  // "# de Cotizaciones :" is shown unless the requisition is a direct charge, which needs no
+  // quotations; its stored value stays as it is either way.
+  void showQuotations() {
+    const bool shown = RQU_.CARGOD != "1";
+    window_.setVisible("?RQU:NRO_COTIZ:Prompt", shown);
+    window_.setVisible("?RQU:NRO_COTIZ", shown);
+  }
+
+  Level takeRequester() {
+    GLO::STRING = "";
+    if (!RQU_.USUARIO.blank() || window_.at(requester_).required) {
+      auto& FUN = gxdata::FUN();
+      FUN.IDFUNCIONARIO = RQU_.USUARIO;
+      if (!FUN.get(FUN.FUNLLAVE).ok()) {
+        if (!lookUpRequester()) {
+          window_.select(requester_);
+          return Level::Notify;
+        }
+        RQU_.USUARIO = FUN.IDFUNCIONARIO;
+      }
+    }
+    reset();
+    window_.display();
+    return Level::Benign;
+  }
+
+  // Runs the employee lookup with the requester in the key of FUN; true when the user chose
+  // one (it is then in the FUN buffer).
+  bool lookUpRequester() {
+    gxdata::FUN().IDFUNCIONARIO = RQU_.USUARIO;
+    return run(kRequesterLookup, classlib::request::kSelect) == classlib::response::kCompleted;
+  }
+
+  gxdata::RQU_Table& RQU_;
+  rt::Text<11> kindText_;
+  rt::Text<16> takenNumber_;  // taken for this insert and not yet saved
+  rt::ControlId kind_ = rt::kNoControl, directCharge_ = rt::kNoControl;
+  rt::ControlId requestCalendar_ = rt::kNoControl, neededCalendar_ = rt::kNoControl;
+  rt::ControlId requester_ = rt::kNoControl, lookup_ = rt::kNoControl;
+  rt::ControlId number_ = rt::kNoControl;
+};
+
+}  // namespace
+
+void FrmRQU() {
+  FrmRQUWindow form;
+  form.runProcedure();
+}
+
+}  // namespace pavrq

@@ -1,0 +1,327 @@
+// The requisition browse: which requisitions it lists, refreshing, annulment, the item list
+// with stock and quantities on order following the highlighted requisition, the forms it runs,
+// the select request, rights and restrictions, the header sort of the item list, and what
+// opening and moving cost over 100,000 requisitions with 1,000,000 items.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "brwrqu_fixture.h"
+#include "classlib/browse_list.h"
+#include "db/database.h"
+
+namespace brwrqutest {
+namespace {
+
+// Internal keys look like the form makes them, so a message that showed the key instead of
+// the number could not pass.
+std::string keyOf(int n) {
+  return "C01S10120260315432000" + std::to_string(n);
+}
+
+class BrwRQUList : public BrwRQUTest {
+ protected:
+  void SetUp() override {
+    BrwRQUTest::SetUp();
+    addRequisition(keyOf(1), "0001");
+    addRequisition(keyOf(2), "0002");
+    addRequisition(keyOf(3), "0003", "1", "C01", "02");  // another warehouse
+    addRequisition(keyOf(4), "0004", "1", "C02", "01");  // another company
+    addRequisition(keyOf(5), "0005", "2");               // assigned
+    addRequisition(keyOf(6), "0006", "X");               // annulled
+    addRequisition(keyOf(7), "0007");
+    addItem(keyOf(1), "0001", "ART-1", 12, "CC1");
+    addItem(keyOf(1), "0002", "ART-2", 3);
+    addItem(keyOf(2), "0001", "ART-1", 1234.5);
+    // ART-1 this month: 15 in cost centre CC1 and 25 in CC2; another warehouse's stock does
+    // not count. ART-2 moved last month only: its stock then is its stock now.
+    addStock("01", "ART-1", "2026", "03", "CC1", 15);
+    addStock("01", "ART-1", "2026", "03", "CC2", 25);
+    addStock("02", "ART-1", "2026", "03", "", 99);
+    addStock("01", "ART-2", "2026", "02", "", 7);
+    // On order for ART-1 in the warehouse: 10 ordered, 4 received; neither another
+    // warehouse's order nor an annulled one counts.
+    addOrder("OC1", "01", "ART-1", 10, 4);
+    addOrder("OC2", "02", "ART-1", 50, 0);
+    addOrder("OC3", "01", "ART-1", 8, 0, "X");
+  }
+};
+
+TEST_F(BrwRQUList, ListsOnlyRegisteredRequisitionsOfTheUsersCompanyAndWarehouse) {
+  rt::ScriptDisplay s;
+  s.window(kTitle)
+      .expectRows("?Browse:1",
+                  {{"0001", "S", "", "15.03.2026", "01.04.2026", "", "E001", "2", "01", "1"},
+                   {"0002"},
+                   {"0007"}})
+      .expectHidden("?Select")  // offered only to a caller that asked for a requisition
+      .press("?Close");
+  EXPECT_EQ(runBrowse(s), gxdata::kCancelled);
+  EXPECT_TRUE(s.passed()) << s.report();
+}
+
+TEST_F(BrwRQUList, RefreshShowsWhatTheTableHoldsAndASavedStateTwoLeavesTheList) {
+  rt::ScriptDisplay s;
+  s.window(kTitle)
+      .expectRows("?Browse:1", {{"0001"}, {"0002"}, {"0007"}})
+      .expect(meanwhile([] {
+        setStoredState(keyOf(2), "2");  // assigned by another user
+        setStoredState(keyOf(5), "1");  // an assignment deleted: registered again
+        addRequisition(keyOf(8), "0008");
+      }))
+      .press("?Button10")
+      .expectRows("?Browse:1", {{"0001"}, {"0005"}, {"0007"}, {"0008"}})
+      // Saved by the header form in state "2": gone from the list at once.
+      .pickRow("?Browse:1", 2)
+      .press("?Change:3")
+      .window("Cambiando  Requisición")
+      .expectValue("?RQU:NRO_RQU", "0005")
+      .type("?RQU:ESTADO", "2")
+      .press("?OK")
+      .window(kTitle)
+      .expectRows("?Browse:1", {{"0001"}, {"0007"}, {"0008"}})
+      .press("?Close");
+  runBrowse(s);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(storedState(keyOf(5)), "2");
+}
+
+TEST_F(BrwRQUList, AnnulmentAsksWithTheNumberAndOnlyOkAnnuls) {
+  struct Case {
+    rt::Button answer;
+    const char* stateAfter;
+    std::vector<std::vector<std::string>> rowsAfter;
+    int itemsShownAfter;  // the item list follows the row highlighted afterwards
+  };
+  const Case cases[] = {
+      {rt::Button::Ok, "X", {{"0001"}, {"0007"}}, 0},
+      {rt::Button::No, "1", {{"0001"}, {"0002"}, {"0007"}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(rt::buttonName(c.answer));
+    setStoredState(keyOf(2), "1");  // each case starts from the registered requisition
+    rt::ScriptDisplay s;
+    s.window(kTitle)
+        .pickRow("?Browse:1", 2)
+        .press("?Button11")
+        .expectMessage("Seguro que desea anular la requision 0002")
+        .caption("Anulación de Requisiones")
+        .icon(rt::Icon::Exclamation)
+        .buttons(rt::Button::Ok | rt::Button::No)
+        .answer(c.answer)
+        .expectRows("?Browse:1", c.rowsAfter)
+        .expectRowCount("?List", c.itemsShownAfter)
+        .press("?Close");
+    runBrowse(s);
+    EXPECT_TRUE(s.passed()) << s.report();
+    EXPECT_EQ(storedState(keyOf(2)), c.stateAfter);
+    EXPECT_EQ(storedItems(keyOf(2)), 1);  // annulment touches only the header
+  }
+}
+
+TEST_F(BrwRQUList, AnnullingARequisitionDeletedMeanwhileSaysSoAndChangesNothing) {
+  rt::ScriptDisplay s;
+  s.window(kTitle)
+      .pickRow("?Browse:1", 2)
+      .expect(meanwhile([] { removeStored(keyOf(2)); }))
+      .press("?Button11")
+      .expectMessage("No encuentra requisición")
+      .caption("Atencion")
+      .icon(rt::Icon::Question)
+      .answer(rt::Button::Ok)
+      .expectRows("?Browse:1", {{"0001"}, {"0002"}, {"0007"}})  // not read again
+      .expectSelected("?Browse:1", 2)
+      .press("?Close");
+  runBrowse(s);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(storedState(keyOf(1)), "1");
+  EXPECT_EQ(storedState(keyOf(7)), "1");
+}
+
+TEST_F(BrwRQUList, ItemListFollowsTheHighlightWithStockAndQuantityOnOrderPerItem) {
+  rt::ScriptDisplay s;
+  s.window(kTitle)
+      // Cost centre CC1 narrows the stock; "Ordenada" is what purchase orders still owe.
+      .expectRows("?List",
+                  {{"0001", "ART-1", "Articulo ART-1", "", "15.00", "12.00", "6.00", "CC1"},
+                   {"0002", "ART-2", "Articulo ART-2", "", "7.00", "3.00", "0.00"}})
+      .pickRow("?Browse:1", 2)
+      // No dimensions: the stock of every balance of the warehouse.
+      .expectRows("?List", {{"0001", "ART-1", "Articulo ART-1", "", "40.00", "1,234.50", "6.00"}})
+      .pickRow("?Browse:1", 3)
+      .expectRowCount("?List", 0)
+      .pickRow("?Browse:1", 1)
+      .expectRowCount("?List", 2)
+      .press("?Close");
+  runBrowse(s);
+  EXPECT_TRUE(s.passed()) << s.report();
+}
+
+TEST_F(BrwRQUList, EachListInsertsChangesAndDeletesThroughItsForm) {
+  addConsecutive(7);
+  addArticle("ART-9", "Tornillo");
+  const auto confirmDelete = "¿Confirma que desea borrar este registro?";
+  rt::ScriptDisplay s;
+  s.window(kTitle)
+      .press("?Insert:3")
+      .window("Insertando Requisición")
+      .press("?OK")
+      .window(kTitle)
+      .expectRows("?Browse:1", {{"0001"}, {"0002"}, {"0007"}, {"0008"}})
+      .expectSelected("?Browse:1", 4)
+      .expectRowCount("?List", 0)
+      // The item form works on the new requisition, highlighted in the upper list.
+      .press("?Insert")
+      .window("Insertando Items de Requisición")
+      .expectValue("?RQUI:ITEM_RQU", "0001")
+      .type("?RQUI:ARTICULO", "ART-9")
+      .type("?RQUI:Q_SOLICITADA", "4")
+      .press("?OK")
+      .window(kTitle)
+      .expectRows("?List", {{"0001", "ART-9", "Tornillo", "", "0.00", "4.00", "0.00"}})
+      .press("?Change")
+      .window("Cambiando Items de Requisición")
+      .type("?RQUI:Q_SOLICITADA", "6")
+      .press("?OK")
+      .window(kTitle)
+      .expectRows("?List", {{"0001", "ART-9", "Tornillo", "", "0.00", "6.00"}})
+      .press("?Delete")
+      .expectMessage(confirmDelete)
+      .answer(rt::Button::Yes)
+      .expectRowCount("?List", 0)
+      .press("?Delete:3")
+      .expectMessage(confirmDelete)
+      .answer(rt::Button::Yes)
+      .expectRows("?Browse:1", {{"0001"}, {"0002"}, {"0007"}})
+      .press("?Close");
+  runBrowse(s);
+  EXPECT_TRUE(s.passed()) << s.report();
+}
+
+TEST_F(BrwRQUList, SelectRequestLeavesTheHighlightedRequisitionInTheBuffer) {
+  rt::ScriptDisplay s;
+  s.window(kTitle).expectHidden("?Select", false).pickRow("?Browse:1", 3).press("?Select");
+  EXPECT_EQ(runBrowse(s, gxdata::kSelect), gxdata::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(std::string(gxdata::RQU().CNSRQU.clipped()), keyOf(7));
+}
+
+TEST_F(BrwRQUList, WithoutTheChangeRightNoChangeButtonShowsAndRestrictionsRuleTheRest) {
+  ok(keoserv::setGroupRights("PAVRQ", kBrowseName, "COMP", {1, 0, 1, 0}));
+  ok(keoserv::setProcedureFlag("PAVRQ", kBrowseName, true));
+  ok(keoserv::setRestriction("PAVRQ", kBrowseName, "?Button11", "COMP", "1D"));
+  ok(keoserv::setRestriction("PAVRQ", kBrowseName, "?Button10", "COMP", "1H"));
+  rt::ScriptDisplay s;
+  s.window(kTitle)
+      .expectHidden("?Change:3")
+      .expectHidden("?Change")
+      .expectHidden("?Insert:3", false)
+      .expectHidden("?Delete", false)
+      .expectEnabled("?Button11", false)
+      .expectHidden("?Button10")
+      .press("?Close");
+  runBrowse(s);
+  EXPECT_TRUE(s.passed()) << s.report();
+}
+
+// ----- 100,000 requisitions with 1,000,000 items: the data are built once for the program. -----
+
+class BrwRQUBig : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    tdb_ = new testsupport::TestDatabase;
+    if (!tdb_->ok()) return;
+    db::Status st = db::createSchema(gxdata::allTables());
+    if (st.ok()) st = db::createSchema(keoserv::keoservTables());
+    if (st.ok()) st = grantAll();
+    if (st.ok()) st = brwrqudata::loadBigData();
+    built_ = st.ok();
+    buildError_ = st.text();
+  }
+  static void TearDownTestSuite() {
+    delete tdb_;
+    tdb_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(tdb_->ok()) << tdb_->error();
+    ASSERT_TRUE(built_) << buildError_;
+    signIn();
+  }
+  void TearDown() override { rt::setFixedClock(0, 0); }
+
+  // An expectation that keeps the rows read since `from` when the window next waits.
+  static std::function<std::string(rt::Window&)> rowsReadSince(const uint64_t& from,
+                                                               uint64_t& read) {
+    return [&from, &read](rt::Window&) {
+      read = db::rowsReadOnThisThread() - from;
+      return std::string();
+    };
+  }
+
+  // Cell `column` of row `row` of a list (both from 1) holds `text`, blanks around it aside.
+  static std::function<std::string(rt::Window&)> cellIs(std::string list, int row, int column,
+                                                        std::string text) {
+    return [=](rt::Window& w) -> std::string {
+      const rt::Control* c = w.find(list);
+      if (!c || row > static_cast<int>(c->list.rows.size())) return list + " has no row " + std::to_string(row);
+      std::string_view cell = rt::clip(c->list.rows[row - 1].cells.at(column - 1));
+      cell.remove_prefix(std::min(cell.find_first_not_of(' '), cell.size()));
+      return cell == text ? "" : list + " shows \"" + std::string(cell) + "\", not \"" + text + "\"";
+    };
+  }
+
+  static testsupport::TestDatabase* tdb_;
+  static bool built_;
+  static std::string buildError_;
+};
+testsupport::TestDatabase* BrwRQUBig::tdb_ = nullptr;
+bool BrwRQUBig::built_ = false;
+std::string BrwRQUBig::buildError_;
+
+TEST_F(BrwRQUBig, OpeningAndMovingReadAboutAPageOfEachListAndFiguresOnlyForTheItemsShown) {
+  // A page of requisitions, the ten items of the highlighted one, and for each item read (and
+  // once more for the highlighted item) its stock (two rows: the period's total and its balance
+  // row) and its quantity on order (one row).
+  constexpr uint64_t kPage = 20, kItems = brwrqudata::kItemsPerRequisition;
+  constexpr uint64_t kFigures = 3 * (kItems + 1);
+  constexpr uint64_t kSlack = 5;  // the row that tells a page is the last, and the like
+  uint64_t mark = 0, open = 0, move = 0, pageDown = 0;
+  rt::ScriptDisplay s;
+  s.window(kTitle)
+      .expect(rowsReadSince(mark, open))
+      .expectRowCount("?Browse:1", static_cast<int>(kPage))
+      .expect(cellIs("?Browse:1", 9, 1, "000009"))
+      .expect(cellIs("?Browse:1", 10, 1, "000011"))  // "000010" is assigned: not listed
+      .expectRowCount("?List", static_cast<int>(kItems))
+      .expect(cellIs("?List", 1, 5, "100.00"))  // the stock of A0000
+      .expect(cellIs("?List", 1, 7, "7.00"))    // its quantity on order
+      .expect(meanwhile([&] { mark = db::rowsReadOnThisThread(); }))
+      .pickRow("?Browse:1", 12)
+      .expect(rowsReadSince(mark, move))
+      .expectRowCount("?List", static_cast<int>(kItems))
+      .expect(meanwhile([&] { mark = db::rowsReadOnThisThread(); }))
+      .focus("?Browse:1")
+      .alertKey(classlib::browse_key::kPageDown)
+      .expect(rowsReadSince(mark, pageDown))
+      .expectRowCount("?Browse:1", static_cast<int>(kPage))
+      .press("?Close");
+  mark = db::rowsReadOnThisThread();
+  {
+    gxdata::GLOBALREQUEST = gxdata::kNoRequest;
+    rt::ScopedDisplay use(s);
+    pavrq::BrwRQU();
+  }
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_LE(open, kPage + kItems + kFigures + kSlack);
+  EXPECT_LE(move, kItems + kFigures + kSlack);  // the item list only
+  EXPECT_LE(pageDown, kPage + kItems + kFigures + kSlack);
+  RecordProperty("rows_read_open", static_cast<int>(open));
+  RecordProperty("rows_read_move", static_cast<int>(move));
+  RecordProperty("rows_read_page_down", static_cast<int>(pageDown));
+}
+
+}  // namespace
+}  // namespace brwrqutest

@@ -1,0 +1,431 @@
+// The requisition header form: priming, numbering at completion, the kind and its lock, the
+// direct charge, the requester and its lookup, the calendars, and refused inserts; and the
+// internal key it gives a new requisition.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/error_object.h"
+#include "frmrqu_fixture.h"
+#include "pavrq/requisitions/internal_key.h"
+
+namespace frmrqutest {
+namespace {
+
+// A script that also keeps every message box it was shown.
+class RecordingDisplay : public rt::ScriptDisplay {
+ public:
+  rt::Button message(const rt::MessageBox& box) override {
+    boxes.push_back(box);
+    return ScriptDisplay::message(box);
+  }
+  std::vector<rt::MessageBox> boxes;
+};
+
+// ----- The internal key. -----
+
+struct KeyCase {
+  const char* name;
+  const char* company;
+  const char* site;
+  const char* warehouse;
+  rt::Date day;
+  rt::Time clock;
+  const char* suffix;
+  const char* key;
+};
+
+class RequisitionKeyTest : public ::testing::TestWithParam<KeyCase> {
+ protected:
+  void TearDown() override { rt::setFixedClock(0, 0); }
+};
+
+TEST_P(RequisitionKeyTest, JoinsPlaceDateClockAndSuffix) {
+  const KeyCase& c = GetParam();
+  GLO::CIAUSR = c.company;
+  GLO::IDSEDE = c.site;
+  GLO::BODEGA = c.warehouse;
+  rt::setFixedClock(c.day, c.clock);
+  EXPECT_EQ(std::string(pavrq::requisitionKey(c.suffix).view()), c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RequisitionKeyTest,
+    ::testing::Values(
+        KeyCase{"Plain", "C01", "S1", "01", rt::dateOf(2026, 3, 15), rt::timeOf(12, 0, 0), "1",
+                "C01S101202603154320000"
+                "1"},
+        // Trailing blanks of the codes are left out; month and day keep their leading zero,
+        // the clock has none.
+        KeyCase{"BlanksAndSmallNumbers", "C01   ", "S1  ", "7 ", rt::dateOf(2027, 1, 5), 7, "12",
+                "C01S17"
+                "20270105"
+                "7"
+                "12"},
+        // Codes long enough to fill the key leave no room for the date and clock.
+        KeyCase{"CutAtForty", "ABCDEFGHIJKLMNOPQRST", "UVWXYZ0123456789abcd", "ef",
+                rt::dateOf(2026, 3, 15), 1, "1", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd"}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// ----- Inserting and numbering. -----
+
+TEST_F(FrmRQUTest, NewRequisitionIsPrimedAndGetsItsNumberOnlyWhenSaved) {
+  addConsecutive("RQU", 0, 6);
+  rt::ScriptDisplay s;
+  s.window(kInsertTitle)
+      .expectValue("?RQU:ESTADO", "1")
+      .expectValue("?RQU:TIPO_REQ", "Stock")
+      .expectValue("?RQU:F_SOLICITUD", "15.03.2026")
+      .expectValue("?RQU:BODEGA", "01")
+      .expectValue("?RQU:NRO_RQU", "")
+      .expectHidden("?RQU:NRO_COTIZ", false)
+      .type("?RQU:USUARIO", "E001")
+      .expectValue("?RQU:NRO_RQU", "")
+      .press("?OK");
+  EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+
+  const StoredRequisition r = stored(keyAt(kNoon));
+  ASSERT_TRUE(r.found);
+  EXPECT_EQ(r.number, "000001");
+  EXPECT_EQ(r.state, "1");
+  EXPECT_EQ(r.kind, "S");
+  EXPECT_EQ(r.company, "C01");
+  EXPECT_EQ(r.warehouse, "01");
+  EXPECT_EQ(r.requested, kToday);
+  EXPECT_EQ(r.requester, "E001");
+  EXPECT_EQ(GLO::PREFIJOCNS.clipped(), "RQU");
+}
+
+TEST_F(FrmRQUTest, TwoInsertsGetConsecutiveNumbersAndACancelledInsertTakesNone) {
+  addConsecutive("RQU", 41, 0);
+  const rt::Time times[] = {kNoon, kNoon + 100, kNoon + 200};
+  const bool saves[] = {true, false, true};
+  for (int i = 0; i < 3; ++i) {
+    rt::setFixedClock(kToday, times[i]);
+    rt::ScriptDisplay s;
+    s.window(kInsertTitle).type("?RQU:USUARIO", "E002").press(saves[i] ? "?OK" : "?Cancel");
+    EXPECT_EQ(runForm(s, gxdata::kInsert), saves[i] ? gxdata::kCompleted : gxdata::kCancelled);
+    EXPECT_TRUE(s.passed()) << s.report();
+  }
+  EXPECT_EQ(stored(keyAt(times[0])).number, "42");
+  EXPECT_FALSE(stored(keyAt(times[1])).found);
+  EXPECT_EQ(stored(keyAt(times[2])).number, "43");
+  EXPECT_EQ(lastConsecutive("RQU"), 43);
+}
+
+TEST_F(FrmRQUTest, WithoutAConsecutiveTheFormSaysSoAndStaysOpenWithItsData) {
+  rt::ScriptDisplay s;
+  s.window(kInsertTitle)
+      .type("?RQU:USUARIO", "E002")
+      .type("?RQU:NRO_COTIZ", "3")
+      .press("?OK")
+      .expectMessage("Revise Consecutivos para Prefijo RQU")
+      .caption(" Revise GCSP")
+      .icon(rt::Icon::Information)
+      .answer(rt::Button::Ok)
+      .window(kInsertTitle)
+      .expectValue("?RQU:USUARIO", "E002")
+      .expectValue("?RQU:NRO_COTIZ", "3")
+      .expectValue("?RQU:NRO_RQU", "")
+      // Meanwhile the consecutive is defined: "Aceptar" again saves.
+      .expect([](rt::Window&) -> std::string {
+        addConsecutive("RQU", 0, 4);
+        return "";
+      })
+      .press("?OK");
+  EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  const StoredRequisition r = stored(keyAt(kNoon));
+  EXPECT_EQ(r.number, "0001");
+  EXPECT_EQ(r.quotations, 3);
+  EXPECT_EQ(storedCount(), 1);
+}
+
+TEST_F(FrmRQUTest, NoConsecutiveAndCancelSavesNothing) {
+  rt::ScriptDisplay s;
+  s.window(kInsertTitle)
+      .press("?OK")
+      .expectMessage("Revise Consecutivos para Prefijo RQU")
+      .answer(rt::Button::Ok)
+      .window(kInsertTitle)
+      .press("?Cancel");
+  EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCancelled);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(storedCount(), 0);
+}
+
+// A second requisition made within the same hundredth gets the same internal key: the database
+// refuses it, the user is told, and the form stays open with its data and without the number,
+// which the next "Aceptar" reuses.
+TEST_F(FrmRQUTest, RefusedInsertIsReportedKeepsTheDataAndReusesItsNumber) {
+  addConsecutive("RQU", 0, 6);
+  addRequisition(keyAt(kNoon), "000900");
+  RecordingDisplay s;
+  s.window(kInsertTitle)
+      .type("?RQU:USUARIO", "E002")
+      .type("?RQU:OBSERVACIONES", "Urgente")
+      .press("?OK")
+      .answer(rt::Button::Ok)
+      .window(kInsertTitle)
+      .expectValue("?RQU:NRO_RQU", "")
+      .expectValue("?RQU:USUARIO", "E002")
+      .expectValue("?RQU:OBSERVACIONES", "Urgente")
+      // Meanwhile the other requisition goes away: "Aceptar" again saves this one.
+      .expect([](rt::Window&) -> std::string {
+        gxdata::RQU_Table other;
+        other.CNSRQU = keyAt(kNoon);
+        if (!other.get(other.RQULLAVE0).ok() || !other.remove().ok())
+          return "could not remove the other requisition";
+        return "";
+      })
+      .press("?OK");
+  EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+
+  ASSERT_EQ(s.boxes.size(), 1u);
+  EXPECT_EQ(s.boxes[0].text.rfind("No se pudo agregar el registro a RQU|", 0), 0u)
+      << s.boxes[0].text;
+  EXPECT_EQ(s.boxes[0].icon, rt::Icon::Exclamation);
+  const StoredRequisition r = stored(keyAt(kNoon));
+  EXPECT_EQ(r.number, "000001");
+  EXPECT_EQ(r.requester, "E002");
+  EXPECT_EQ(lastConsecutive("RQU"), 1);
+}
+
+// ----- The kind of articles. -----
+
+struct KindCase {
+  const char* name;
+  int items;
+  bool kindUsable;
+};
+
+class KindLockTest : public FrmRQUTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(KindLockTest, TheKindIsLockedOnceTheRequisitionHasItems) {
+  const KindCase& c = GetParam();
+  const std::string key = keyAt(1);
+  addRequisition(key, "000007");
+  for (int i = 1; i <= c.items; ++i) addItem(key, i == 1 ? "0001" : "0002");
+  rt::ScriptDisplay s;
+  s.window(kChangeTitle)
+      .expectValue("?RQU:TIPO_REQ", "Stock")
+      .expectEnabled("?RQU:TIPO_REQ", c.kindUsable);
+  if (c.kindUsable) s.type("?RQU:TIPO_REQ", "Activo Fijo");
+  s.press("?OK");
+  EXPECT_EQ(runForm(s, gxdata::kChange, key), gxdata::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  const StoredRequisition r = stored(key);
+  EXPECT_EQ(r.kind, c.kindUsable ? "A" : "S");
+  EXPECT_EQ(r.number, "000007");  // a change takes no number
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KindLockTest,
+                         ::testing::Values(KindCase{"NoItems", 0, true},
+                                           KindCase{"OneItem", 1, false},
+                                           KindCase{"TwoItems", 2, false}),
+                         [](const ::testing::TestParamInfo<KindCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(FrmRQUTest, StoredKindShowsByItsFirstLetterWhateverItsCase) {
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {{"a", "Activo Fijo"}, {"A", "Activo Fijo"}, {"S", "Stock"}, {"", "Stock"}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::string key = keyAt(++n);
+    addRequisition(key, "000001", c.stored);
+    rt::ScriptDisplay s;
+    s.window(kChangeTitle).expectValue("?RQU:TIPO_REQ", c.shown).press("?Cancel");
+    EXPECT_EQ(runForm(s, gxdata::kChange, key), gxdata::kCancelled);
+    EXPECT_TRUE(s.passed()) << s.report();
+    EXPECT_EQ(stored(key).kind, c.stored);  // showing it changes nothing
+  }
+}
+
+TEST_F(FrmRQUTest, RefusedItemsStatementIsCopiedAndTheFormGoesOn) {
+  const std::string key = keyAt(1);
+  addRequisition(key, "000003");
+  ok(gxdata::RQUI().sql("DROP TABLE RQUI"));
+  rt::ScriptDisplay s;
+  s.goOn()
+      .window(kChangeTitle)
+      .expectEnabled("?RQU:TIPO_REQ", true)
+      .press("?Cancel")
+      .expectClipboard("SELECT * FROM RQUI  WHERE  RQUI.CNSRQU =  '" + key +
+                       "' ORDER BY RQUI.CNSRQU");
+  EXPECT_EQ(runForm(s, gxdata::kChange, key), gxdata::kCancelled);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_NE(s.report().find("SELECT * FROM RQUI  WHERE  RQUI.CNSRQU =  '" + key), std::string::npos)
+      << "the stop message shows the statement";
+}
+
+// ----- Direct charge and the number of quotations. -----
+
+TEST_F(FrmRQUTest, DirectChargeHidesTheNumberOfQuotationsAndKeepsItsValue) {
+  addConsecutive("RQU", 0, 6);
+  rt::ScriptDisplay s;
+  s.window(kInsertTitle)
+      .type("?RQU:NRO_COTIZ", "4")
+      .check("?RQU:CARGOD", true)
+      .expectHidden("?RQU:NRO_COTIZ")
+      .expectHidden("?RQU:NRO_COTIZ:Prompt")
+      .check("?RQU:CARGOD", false)
+      .expectHidden("?RQU:NRO_COTIZ", false)
+      .expectHidden("?RQU:NRO_COTIZ:Prompt", false)
+      .expectText("?RQU:NRO_COTIZ:Prompt", "# de Cotizaciones :")
+      .check("?RQU:CARGOD", true)
+      .press("?OK");
+  EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  const StoredRequisition r = stored(keyAt(kNoon));
+  EXPECT_EQ(r.directCharge, "1");
+  EXPECT_EQ(r.quotations, 4);
+}
+
+TEST_F(FrmRQUTest, StoredDirectChargeOpensWithTheNumberOfQuotationsHidden) {
+  const std::string key = keyAt(1);
+  addRequisition(key, "000002", "S", "1");
+  rt::ScriptDisplay s;
+  s.window(kChangeTitle)
+      .expectHidden("?RQU:NRO_COTIZ")
+      .expectHidden("?RQU:NRO_COTIZ:Prompt")
+      .press("?Cancel");
+  runForm(s, gxdata::kChange, key);
+  EXPECT_TRUE(s.passed()) << s.report();
+}
+
+// ----- Calendars. -----
+
+TEST_F(FrmRQUTest, CalendarButtonsStoreTheChosenDate) {
+  addConsecutive("RQU", 0, 6);
+  rt::ScriptDisplay s;
+  s.window(kInsertTitle)
+      .press("?Button5")
+      .window("Calendario")
+      .press("?Dia20")
+      .press("?OK")
+      .window(kInsertTitle)
+      .expectValue("?RQU:F_SOLICITUD", "20.03.2026")
+      .press("?Button6")
+      .window("Calendario")
+      .press("?MesSiguiente")
+      .press("?Dia2")
+      .press("?OK")
+      .window(kInsertTitle)
+      .expectValue("?RQU:F_REQUERIDA", "02.04.2026")
+      // A calendar left without choosing keeps the date.
+      .press("?Button5")
+      .window("Calendario")
+      .press("?Dia1")
+      .press("?Cancel")
+      .window(kInsertTitle)
+      .expectValue("?RQU:F_SOLICITUD", "20.03.2026")
+      .press("?OK");
+  EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  const StoredRequisition r = stored(keyAt(kNoon));
+  EXPECT_EQ(r.requested, rt::dateOf(2026, 3, 20));
+  EXPECT_EQ(r.needed, rt::dateOf(2026, 4, 2));
+}
+
+// ----- The requester. -----
+
+TEST_F(FrmRQUTest, KnownOrBlankRequesterNeedsNoLookup) {
+  addConsecutive("RQU", 0, 6);
+  GLO::STRING = "COMPRADOR";
+  rt::ScriptDisplay s;
+  s.window(kInsertTitle)
+      .type("?RQU:USUARIO", "E002")
+      .window(kInsertTitle)  // no lookup window
+      .expectValue("?RQU:USUARIO", "E002")
+      .type("?RQU:USUARIO", "")
+      .window(kInsertTitle)
+      .press("?OK");
+  EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(stored(keyAt(kNoon)).requester, "");
+  EXPECT_TRUE(GLO::STRING.blank()) << "the lookup offers any employee";
+}
+
+// The lookup offers any employee: a buyers-only "COMPRADOR" that an earlier lookup left in
+// GLO:STRING would hide E002.
+TEST_F(FrmRQUTest, UnknownRequesterOrTheLookupButtonTakesTheChosenEmployee) {
+  addConsecutive("RQU", 0, 6);
+  const bool byButton[] = {false, true};
+  for (const bool button : byButton) {
+    SCOPED_TRACE(button ? "?CallLookup" : "unknown code");
+    rt::setFixedClock(kToday, kNoon + (button ? 1 : 0));
+    GLO::STRING = "COMPRADOR";
+    rt::ScriptDisplay s;
+    s.window(kInsertTitle);
+    if (button)
+      s.press("?CallLookup");
+    else
+      s.type("?RQU:USUARIO", "E9");
+    s.window("Empleados")
+        .type("?LOC:LOCALIZADOR", "E002")
+        .press("?Select")
+        .window(kInsertTitle)
+        .expectValue("?RQU:USUARIO", "E002")
+        .press("?OK");
+    EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
+    EXPECT_TRUE(s.passed()) << s.report();
+    EXPECT_EQ(stored(keyAt(kNoon + (button ? 1 : 0))).requester, "E002");
+  }
+}
+
+TEST_F(FrmRQUTest, CancelledLookupPutsTheCursorBackOnTheRequester) {
+  rt::ScriptDisplay s;
+  s.window(kInsertTitle)
+      .type("?RQU:USUARIO", "E999")
+      .window("Empleados")
+      .press("?Close")
+      .window(kInsertTitle)
+      .expectFocus("?RQU:USUARIO")
+      .expectValue("?RQU:USUARIO", "E999")
+      .press("?Cancel");
+  EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCancelled);
+  EXPECT_TRUE(s.passed()) << s.report();
+}
+
+// A requester made required by the screen settings is looked up even when left blank.
+TEST_F(FrmRQUTest, RequiredBlankRequesterRunsTheLookup) {
+  keoserv::FieldFlags required;
+  required.required = true;
+  ok(keoserv::setTableFlags("RQU", keoserv::TableFlags{true, false, false}));
+  ok(keoserv::setFieldSetting("RQU", "?RQU:USUARIO", "", keoserv::fieldSettingText("", required)));
+  rt::ScriptDisplay s;
+  s.window(kInsertTitle)
+      .expectRequired("?RQU:USUARIO")
+      .type("?RQU:USUARIO", "")
+      .window("Empleados")
+      .press("?Close")
+      .window(kInsertTitle)
+      .press("?Cancel");
+  runForm(s, gxdata::kInsert);
+  EXPECT_TRUE(s.passed()) << s.report();
+}
+
+// ----- Titles and the view request. -----
+
+TEST_F(FrmRQUTest, ViewShowsTheRecordAndSavesNothing) {
+  const std::string key = keyAt(1);
+  addRequisition(key, "000005");
+  rt::ScriptDisplay s;
+  s.window("View Record")
+      .expectValue("?RQU:NRO_RQU", "000005")
+      .type("?RQU:USUARIO", "E002")
+      .press("?OK");
+  EXPECT_EQ(runForm(s, gxdata::kView, key), gxdata::kCancelled);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(stored(key).requester, "E001");
+}
+
+}  // namespace
+}  // namespace frmrqutest
