@@ -479,8 +479,8 @@ class FrmRQUIWindow : public core::Frame<classlib::FormManager> {
       description = &gxdata::ART().DESCRIPCION;
       group = &gxdata::ART().UPG;
     }
-    if (!(RQUI_.DESCRIPCION == *description)) RQUI_.DESCRIPCION = description->view();
-    if (!(RQUI_.UPG == *group)) RQUI_.UPG = group->view();
+    if (RQUI_.DESCRIPCION != *description) RQUI_.DESCRIPCION = description->view();
+    if (RQUI_.UPG != *group) RQUI_.UPG = group->view();
   }
 
   gxdata::RQUI_Table& RQUI_;

@@ -6,6 +6,7 @@
 #include "brix/brix.h"
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
+#include "gxdata/tables.h"
 #include "pavrq/core/frame.h"
 #include "runtime/window/control.h"
 #include "runtime/window/display.h"
@@ -95,6 +96,7 @@ bool ItemDimensions::setup() {
 
   const rt::Text<10040> statement = kTransactionSelect + brix::FNSQLFMT(GLO::CIAUSR.view()) + kAnd +
                                     kTransactionCode + brix::FNSQLFMT(transactionCode_.view());
+  // The rows are read once: the statement answers whether there are rules and which.
   auto& TRR = gxdata::TRR();
   std::vector<gxdata::TRR_Record> rows;
   if (const db::Status st = TRR.sql(statement.view()); !st.ok()) {
@@ -223,7 +225,7 @@ void ItemDimensions::walkHierarchy() {
   TRC.COMPANIA = GLO::CIAUSR.clipped();
   TRC.INDICE = GLO::INDICE.clipped();
   if (!TRC.get(TRC.TRCLLAVE).ok()) TRC.clear();
-  if (!(TRC.JERARQUIA == kDecidesOthers)) return;
+  if (TRC.JERARQUIA != kDecidesOthers) return;
 
   const rt::Text<10040> statement = kHierarchySelect + brix::FNSQLFMT(GLO::CIAUSR.clipped()) +
                                     kAnd + kParentIndex + brix::FNSQLFMT(GLO::INDICE.clipped()) +

@@ -15,7 +15,8 @@
 
 #include "classlib/level.h"
 #include "db/status.h"
-#include "gxdata/tables.h"
+#include "gxdata/tables/rqui.h"
+#include "gxdata/tables/trr.h"
 #include "runtime/text.h"
 #include "runtime/window/window.h"
 
