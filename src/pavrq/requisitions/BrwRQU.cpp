@@ -19,6 +19,7 @@
 #include "gxdata/globals.h"
 #include "gxdata/tables.h"
 #include "pavrq/core/frame.h"
+#include "pavrq/listsort/browse_header_sort.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/date.h"
 #include "runtime/expr/binding_table.h"
@@ -151,8 +152,7 @@ void build(rt::Window& w) {
 }
 
 // The buttons of each list; the number is the child call that runs its form.
-const classlib::BrowseButtons kRequisitionButtons{"?Insert:3", "?Change:3", "?Delete:3",
-                                                  "?Select"};
+const classlib::BrowseButtons kRequisitionButtons{"?Insert:3", "?Change:3", "?Delete:3", "?Select"};
 const classlib::BrowseButtons kItemButtons{"?Insert", "?Change", "?Delete", ""};
 constexpr int kHeaderForm = 1;  // FrmRQU
 constexpr int kItemForm = 2;    // FrmRQUI
@@ -190,6 +190,10 @@ class BrwRQUWindow : public core::Frame<classlib::WindowManager> {
     refresh_ = window_.idOf("?Button10");
     requisitions_->setButtons(kRequisitionButtons, kHeaderForm);
     items_->setButtons(kItemButtons, kItemForm);
+    // Each list sorts by its column headers; the sorts see every event before the lists do.
+    headerSorts_.add(*requisitions_);
+    headerSorts_.add(*items_);
+    addComponent(headerSorts_);
     addComponent(*requisitions_);
     addComponent(*items_);
     // Both lists follow the user's rights on the buttons (the frame's rules).
@@ -273,8 +277,10 @@ class BrwRQUWindow : public core::Frame<classlib::WindowManager> {
     if (row && !row->key.empty()) RQU_.CNSRQU = row->key.front();
     if (!RQU_.get(RQU_.RQULLAVE0).ok()) {
       rt::message(kNotFound, kNotFoundCaption, rt::Icon::Question);
-      // The buffer goes back to the row the list shows, so the item form still finds it.
-      requisitions_->select(requisitions_->selected());
+      // The buffer goes back to the row the list shows (the item form works on it); nothing
+      // is read again.
+      if (const int shown = requisitions_->selected(); shown > 0)
+        requisitionView_.restore(shown - 1);
       return;
     }
     const rt::Button answer =
@@ -302,6 +308,7 @@ class BrwRQUWindow : public core::Frame<classlib::WindowManager> {
   classlib::BrowseView itemView_;
   std::unique_ptr<classlib::BrowseList> requisitions_;
   std::unique_ptr<classlib::BrowseList> items_;
+  HeaderSortComponent headerSorts_{*this};
   rt::ControlId annul_ = rt::kNoControl, refresh_ = rt::kNoControl;
 };
 

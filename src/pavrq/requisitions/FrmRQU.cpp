@@ -18,6 +18,7 @@
 #include "gxdata/tables.h"
 #include "keoserv/keoserv.h"
 #include "pavrq/core/frame.h"
+#include "pavrq/core/window_spec.h"
 #include "pavrq/requisitions/internal_key.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
@@ -46,21 +47,8 @@ struct FormVars {
   gxdata::RQU_Table& RQU;
   rt::Text<11>& kindText;
 };
-using Bind = rt::Binding (*)(FormVars&);
-
-enum class Kind { Sheet, Tab, Group, Entry, Memo, DropList, Check, Button };
-
-// One control. A field (entry, memo, drop list) gets a prompt "<use>:Prompt" with `text`; a
-// check box, button, group or tab shows `text` itself.
-struct ControlSpec {
-  Kind kind;
-  const char* use;
-  const char* text;
-  const char* picture;
-  const char* tip;
-  const char* parent;  // "" at the top of the window
-  Bind bind;
-};
+using ControlSpec = core::ControlSpec<FormVars>;
+using Kind = core::SpecKind;
 
 constexpr ControlSpec kWindow[] = {
     {Kind::Sheet, "?CurrentTab", "", "", "", "", nullptr},
@@ -130,42 +118,10 @@ constexpr const char* kItemsSelect = "SELECT * FROM RQUI  WHERE  RQUI.CNSRQU =  
 constexpr const char* kItemsOrder = " ORDER BY RQUI.CNSRQU ";
 
 void build(rt::Window& w, FormVars vars) {
-  for (const ControlSpec& spec : kWindow) {
-    const rt::ControlId parent = *spec.parent ? w.idOf(spec.parent) : rt::kNoControl;
-    const rt::Binding binding = spec.bind ? spec.bind(vars) : rt::Binding();
-    rt::Control c;
-    switch (spec.kind) {
-      case Kind::Sheet:
-        c = rt::Control::sheet(spec.use);
-        break;
-      case Kind::Tab:
-        c = rt::Control::tab(spec.use, spec.text);
-        break;
-      case Kind::Group:
-        c = rt::Control::group(spec.use, spec.text);
-        break;
-      case Kind::Entry:
-        c = rt::Control::entry(spec.use, spec.picture, binding);
-        break;
-      case Kind::Memo:
-        c = rt::Control::textBox(spec.use, binding);
-        break;
-      case Kind::DropList:
-        c = rt::Control::dropList(spec.use, rt::dropEntries({kFixedAsset, kStock}), binding);
-        break;
-      case Kind::Check:
-        c = rt::Control::check(spec.use, spec.text, binding, "1", "");
-        break;
-      case Kind::Button:
-        c = rt::Control::button(spec.use, spec.text);
-        break;
-    }
-    const bool field =
-        spec.kind == Kind::Entry || spec.kind == Kind::Memo || spec.kind == Kind::DropList;
-    if (field) w.add(rt::Control::prompt(std::string(spec.use) + ":Prompt", spec.text), parent);
-    c.tip = spec.tip;
-    w.add(std::move(c), parent);
-  }
+  for (const ControlSpec& spec : kWindow)
+    core::addControl(w, spec, vars,
+                     spec.kind == Kind::DropList ? std::vector<std::string>{kFixedAsset, kStock}
+                                                 : std::vector<std::string>{});
 }
 
 // ----- The procedure. -----

@@ -20,6 +20,7 @@
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
 #include "pavrq/core/frame.h"
+#include "pavrq/core/window_spec.h"
 #include "pavrq/requisitions/item_dimensions.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
@@ -41,21 +42,8 @@ constexpr const char* kInsertTitle = "Insertando Items de Requisición";
 constexpr const char* kChangeTitle = "Cambiando Items de Requisición";
 constexpr const char* kViewTitle = "View Record";
 
-using Bind = rt::Binding (*)(gxdata::RQUI_Table&);
-
-enum class Kind { Sheet, Tab, Group, Entry, Memo, Button };
-
-// One control. A field (entry, memo) gets a prompt "<use>:Prompt" with `text`; a button, group
-// or tab shows `text` itself.
-struct ControlSpec {
-  Kind kind;
-  const char* use;
-  const char* text;
-  const char* picture;
-  const char* tip;
-  const char* parent;  // "" at the top of the window
-  Bind bind;
-};
+using ControlSpec = core::ControlSpec<gxdata::RQUI_Table>;
+using Kind = core::SpecKind;
 
 // The description edits all its 250 characters; 60 of them are in view.
 constexpr std::array<ControlSpec, 21> kWindow{{
@@ -166,36 +154,6 @@ constexpr const char* kMachineUnit = "UND";
 constexpr const char* kItemsSelect = "SELECT * FROM RQUI  WHERE  RQUI.CNSRQU =  ";
 constexpr const char* kItemsOrder = " ORDER BY RQUI.CNSRQU ";
 
-void addControl(rt::Window& w, const ControlSpec& spec, gxdata::RQUI_Table& item) {
-  const rt::ControlId parent = *spec.parent ? w.idOf(spec.parent) : rt::kNoControl;
-  const rt::Binding binding = spec.bind ? spec.bind(item) : rt::Binding();
-  rt::Control c;
-  switch (spec.kind) {
-    case Kind::Sheet:
-      c = rt::Control::sheet(spec.use);
-      break;
-    case Kind::Tab:
-      c = rt::Control::tab(spec.use, spec.text);
-      break;
-    case Kind::Group:
-      c = rt::Control::group(spec.use, spec.text);
-      break;
-    case Kind::Entry:
-      c = rt::Control::entry(spec.use, spec.picture, binding);
-      break;
-    case Kind::Memo:
-      c = rt::Control::textBox(spec.use, binding);
-      break;
-    case Kind::Button:
-      c = rt::Control::button(spec.use, spec.text);
-      break;
-  }
-  if (spec.kind == Kind::Entry || spec.kind == Kind::Memo)
-    w.add(rt::Control::prompt(std::string(spec.use) + ":Prompt", spec.text), parent);
-  c.tip = spec.tip;
-  w.add(std::move(c), parent);
-}
-
 // The number of an item ("0003" is 3); 0 for a text that is not a number.
 int itemNumber(std::string_view item) {
   item = rt::clip(item);
@@ -219,9 +177,9 @@ class FrmRQUIWindow : public core::Frame<classlib::FormManager> {
         dimensions_(window_, RQUI_, [this](std::string_view statement, const db::Status& st) {
           return sqlFailed(statement, st, core::SqlRule::Plain);
         }) {
-    for (const ControlSpec& spec : kWindow) addControl(window_, spec, RQUI_);
+    for (const ControlSpec& spec : kWindow) core::addControl(window_, spec, RQUI_);
     dimensions_.addControls(window_.idOf("?Tab:2"));
-    for (const ControlSpec& spec : kClosingButtons) addControl(window_, spec, RQUI_);
+    for (const ControlSpec& spec : kClosingButtons) core::addControl(window_, spec, RQUI_);
     codes_ = {{
         {Code::Article, window_.idOf("?RQUI:ARTICULO"), window_.idOf("?Button7")},
         {Code::Group, window_.idOf("?RQUI:UPG"), window_.idOf("?CallLookup:2")},

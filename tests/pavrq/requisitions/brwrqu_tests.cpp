@@ -201,6 +201,27 @@ TEST_F(BrwRQUList, EachListInsertsChangesAndDeletesThroughItsForm) {
   EXPECT_TRUE(s.passed()) << s.report();
 }
 
+TEST_F(BrwRQUList, HeaderClicksSortTheItemListByItsOwnColumnsOnly) {
+  rt::ScriptDisplay s;
+  s.window(kTitle)
+      .expectRows("?List", {{"0001"}, {"0002"}})
+      .headerClick("?List", 6)  // " Solicitada": 12 and 3
+      .expectHeader("?List", 6, " Solicitada[+]")
+      .expectRows("?List", {{"0002", "ART-2"}, {"0001", "ART-1"}})
+      .headerClick("?List", 6)
+      .expectHeader("?List", 6, " Solicitada[-]")
+      .expectRows("?List", {{"0001"}, {"0002"}})
+      // "Existencia" is computed for each row, not read: it cannot order the list.
+      .headerClick("?List", 5)
+      .expectHeader("?List", 5, "Existencia")
+      .expectHeader("?List", 6, " Solicitada[-]")
+      .expectRows("?List", {{"0001"}, {"0002"}})
+      .expectHeader("?Browse:1", 2, "Tipo Req")  // each list has its own sort
+      .press("?Close");
+  runBrowse(s);
+  EXPECT_TRUE(s.passed()) << s.report();
+}
+
 TEST_F(BrwRQUList, SelectRequestLeavesTheHighlightedRequisitionInTheBuffer) {
   rt::ScriptDisplay s;
   s.window(kTitle).expectHidden("?Select", false).pickRow("?Browse:1", 3).press("?Select");
@@ -266,10 +287,12 @@ class BrwRQUBig : public ::testing::Test {
                                                         std::string text) {
     return [=](rt::Window& w) -> std::string {
       const rt::Control* c = w.find(list);
-      if (!c || row > static_cast<int>(c->list.rows.size())) return list + " has no row " + std::to_string(row);
+      if (!c || row > static_cast<int>(c->list.rows.size()))
+        return list + " has no row " + std::to_string(row);
       std::string_view cell = rt::clip(c->list.rows[row - 1].cells.at(column - 1));
       cell.remove_prefix(std::min(cell.find_first_not_of(' '), cell.size()));
-      return cell == text ? "" : list + " shows \"" + std::string(cell) + "\", not \"" + text + "\"";
+      return cell == text ? ""
+                          : list + " shows \"" + std::string(cell) + "\", not \"" + text + "\"";
     };
   }
 
