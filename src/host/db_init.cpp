@@ -3,6 +3,8 @@
 #include "host/connection.h"
 #include "host/db_commands.h"
 #include "host/demo/demo_data.h"
+#include "host/demo_users.h"
+#include "host/host_settings.h"
 #include "host/schema_tables.h"
 #include "host/table_counts.h"
 
@@ -47,6 +49,11 @@ int runDbInit(const DbOptions& options, std::ostream& out, std::ostream& err) {
       separator = ", ";
     }
     out << "\n";
+    if (db::Status st = ensureDemoUsers(loadHostSettings(), out); !st.ok()) {
+      err << "pavrq db init: making the demo users failed: " << st.text() << "\n";
+      db::close();
+      return 1;
+    }
   }
   db::close();
   return 0;

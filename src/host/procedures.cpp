@@ -1,0 +1,48 @@
+#include "host/procedures.h"
+
+#include <map>
+#include <mutex>
+
+#include "pavrq/core/exports.h"
+#include "runtime/text.h"
+
+namespace host {
+
+namespace {
+
+std::string exportKey(std::string_view name) {
+  std::string key = rt::upper(name);
+  if (key.find(':') == std::string::npos) key = "PAVRQ:" + key;
+  return key;
+}
+
+std::mutex& registryMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<std::string, Procedure>& registry() {
+  static std::map<std::string, Procedure> procedures;
+  return procedures;
+}
+
+}  // namespace
+
+std::optional<Procedure> findProcedure(std::string_view name) {
+  const std::string key = exportKey(name);
+  {
+    std::lock_guard lock(registryMutex());
+    if (const auto it = registry().find(key); it != registry().end()) return it->second;
+  }
+  const pavrq::core::Export* e = pavrq::core::findExport(key);
+  if (!e || !e->procedure) return std::nullopt;
+  return Procedure{e->exportName, e->procedureName, e->title, e->procedure};
+}
+
+void registerProcedure(Procedure procedure) {
+  procedure.exportName = exportKey(procedure.exportName);
+  std::lock_guard lock(registryMutex());
+  registry()[procedure.exportName] = std::move(procedure);
+}
+
+}  // namespace host

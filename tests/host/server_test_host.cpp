@@ -1,0 +1,50 @@
+// The `pavrq` command with one procedure of the tests' own: the server tests start this binary
+// as the front and, through it, as the workers, so that a menu entry opens a window whatever
+// procedures the module has built so far.
+//
+// "&Automaticas" opens "Prueba de sesión": it shows the warehouse the worker set (GLO:BODEGA)
+// and the worker's process id, echoes what is typed into ?Nota in ?Eco, and ?OK closes it.
+#include <unistd.h>
+
+#include <string>
+
+#include "gxdata/globals.h"
+#include "host/commands.h"
+#include "host/procedures.h"
+#include "runtime/text.h"
+#include "runtime/window/control.h"
+#include "runtime/window/display.h"
+#include "runtime/window/window.h"
+
+namespace {
+
+void SessionProbe() {
+  rt::Text<2> bodega = GLO::BODEGA;
+  rt::Text<12> pid = std::to_string(getpid());
+  rt::Text<20> nota;
+  rt::Text<40> eco;
+  rt::Window w("Prueba de sesión");
+  w.add(rt::Control::displayText("?Bodega", "", rt::Binding::of(bodega), "@s2"));
+  w.add(rt::Control::displayText("?Pid", "", rt::Binding::of(pid), "@s12"));
+  const rt::ControlId notaId = w.add(rt::Control::entry("?Nota", "@s20", rt::Binding::of(nota)));
+  w.add(rt::Control::displayText("?Eco", "", rt::Binding::of(eco), "@s40"));
+  const rt::ControlId ok = w.add(rt::Control::button("?OK", "Aceptar"));
+  while (!w.closed()) {
+    const rt::Event e = rt::display().nextEvent(w);
+    if (e.kind == rt::EventKind::Accepted && e.control == notaId) {
+      eco = "Nota: " + std::string(nota.clipped());
+      w.display();
+    } else if ((e.kind == rt::EventKind::Accepted && e.control == ok) ||
+               e.kind == rt::EventKind::CloseWindow) {
+      w.close(1);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  host::registerProcedure(
+      {"PAVRQ:WINGENRQUAUTO", "pavrq:WinGenRquAuto", "Prueba de sesión", SessionProbe});
+  return host::runPavrq(argc, argv);
+}
