@@ -1,5 +1,6 @@
 #include "pavrq/core/window_spec.h"
 
+#include "classlib/window_manager.h"
 #include "runtime/window/control.h"
 
 namespace pavrq::core {
@@ -40,6 +41,23 @@ void addSpecControl(rt::Window& w, SpecKind kind, const char* use, const char* t
   if (field) w.add(rt::Control::prompt(std::string(use) + ":Prompt", text), parentId);
   c.tip = tip;
   w.add(std::move(c), parentId);
+}
+
+void setTitleByRequest(rt::Window& w, uint8_t request, const char* insertTitle,
+                       const char* changeTitle) {
+  switch (request) {
+    case classlib::request::kInsert:
+      w.setTitle(insertTitle);
+      break;
+    case classlib::request::kChange:
+      w.setTitle(changeTitle);
+      break;
+    case classlib::request::kView:
+      w.setTitle("View Record");
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace pavrq::core

@@ -4,6 +4,7 @@
 // check box, button, group or tab shows the text itself.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct ControlSpec {
 void addSpecControl(rt::Window& w, SpecKind kind, const char* use, const char* text,
                     const char* picture, const char* tip, const char* parent, rt::Binding binding,
                     const std::vector<std::string>& entries = {});
+
+// A form's title for its request: the insert or change title, "View Record" under view; other
+// requests keep the window's own title.
+void setTitleByRequest(rt::Window& w, uint8_t request, const char* insertTitle,
+                       const char* changeTitle);
 
 template <class Vars>
 void addControl(rt::Window& w, const ControlSpec<Vars>& s, Vars& vars,

@@ -36,7 +36,6 @@ constexpr const char* kProcedureName = "pavrq:FrmRQU";
 constexpr const char* kTitle = "Registro de Requisición";
 constexpr const char* kInsertTitle = "Insertando Requisición";
 constexpr const char* kChangeTitle = "Cambiando  Requisición";
-constexpr const char* kViewTitle = "View Record";
 
 constexpr const char* kFixedAsset = "Activo Fijo";
 constexpr const char* kStock = "Stock";
@@ -169,19 +168,7 @@ class FrmRQUWindow : public core::Frame<classlib::FormManager> {
       if (hasItems) window_.at(kind_).enabled = false;
     }
     showQuotations();
-    switch (request()) {
-      case classlib::request::kInsert:
-        window_.setTitle(kInsertTitle);
-        break;
-      case classlib::request::kChange:
-        window_.setTitle(kChangeTitle);
-        break;
-      case classlib::request::kView:
-        window_.setTitle(kViewTitle);
-        break;
-      default:
-        break;
-    }
+    core::setTitleByRequest(window_, request(), kInsertTitle, kChangeTitle);
     return Frame::setup();
   }
 

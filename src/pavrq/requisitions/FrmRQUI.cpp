@@ -40,7 +40,6 @@ constexpr const char* kProcedureName = "pavrq:FrmRQUI";
 constexpr const char* kTitle = "Registro de Items de Requisición";
 constexpr const char* kInsertTitle = "Insertando Items de Requisición";
 constexpr const char* kChangeTitle = "Cambiando Items de Requisición";
-constexpr const char* kViewTitle = "View Record";
 
 using ControlSpec = core::ControlSpec<gxdata::RQUI_Table>;
 using Kind = core::SpecKind;
@@ -227,19 +226,7 @@ class FrmRQUIWindow : public core::Frame<classlib::FormManager> {
     // units of a blank base unit.
     readCode(Code::Article);
     GLO::UND = machine_ ? rt::Text<4>(kMachineUnit) : gxdata::ART().UNIDAD;
-    switch (request()) {
-      case classlib::request::kInsert:
-        window_.setTitle(kInsertTitle);
-        break;
-      case classlib::request::kChange:
-        window_.setTitle(kChangeTitle);
-        break;
-      case classlib::request::kView:
-        window_.setTitle(kViewTitle);
-        break;
-      default:
-        break;
-    }
+    core::setTitleByRequest(window_, request(), kInsertTitle, kChangeTitle);
     if (!dimensions_.setup()) {
       close(classlib::response::kCancelled);
       return Level::Fatal;
