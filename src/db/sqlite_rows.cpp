@@ -30,7 +30,8 @@ std::string extraText(int type, long long i, double d, const std::string& s) {
 }
 
 Status driverError(sqlite3* h, const std::string& statement) {
-  return fromDriver(std::runtime_error(std::string(sqlite3_errmsg(h)) + " while executing \"" + statement + "\""));
+  return fromDriver(std::runtime_error(std::string(sqlite3_errmsg(h)) + " while executing \"" +
+                                       statement + "\""));
 }
 }  // namespace
 
@@ -39,7 +40,8 @@ bool SqliteRows::start(void* handle, const std::string& statement, Status& err) 
   handle_ = handle;
   sqlite3_stmt* st = nullptr;
   auto* h = static_cast<sqlite3*>(handle);
-  if (sqlite3_prepare_v2(h, statement.c_str(), static_cast<int>(statement.size()), &st, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(h, statement.c_str(), static_cast<int>(statement.size()), &st, nullptr) !=
+      SQLITE_OK) {
     err = driverError(h, statement);
     if (st) sqlite3_finalize(st);
     return false;
@@ -54,8 +56,10 @@ bool SqliteRows::start(void* handle, const std::string& statement, Status& err) 
       for (int i = 0; i < n; ++i) {
         Cell& c = row[i];
         c.type = sqlite3_column_type(st, i);
-        if (c.type == SQLITE_INTEGER) c.i = sqlite3_column_int64(st, i);
-        else if (c.type == SQLITE_FLOAT) c.d = sqlite3_column_double(st, i);
+        if (c.type == SQLITE_INTEGER)
+          c.i = sqlite3_column_int64(st, i);
+        else if (c.type == SQLITE_FLOAT)
+          c.d = sqlite3_column_double(st, i);
         else if (c.type != SQLITE_NULL) {
           const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
           c.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
@@ -105,7 +109,8 @@ void SqliteRows::fill(Table& t, int i, const Cell& c) {
       break;
     case SQLITE_FLOAT:
       if (ft == Type::Date)
-        *static_cast<rt::Date*>(t.fieldAddress(i)) = rt::dateFromYyyymmdd(static_cast<int32_t>(c.d));
+        *static_cast<rt::Date*>(t.fieldAddress(i)) =
+            rt::dateFromYyyymmdd(static_cast<int32_t>(c.d));
       else
         t.setFieldNumber(i, c.d);
       break;
@@ -146,8 +151,11 @@ Status SqliteRows::readInto(Table& t) {
         t.textField(i)->assign(std::string_view(p ? p : "", bytes), cols[i].width);
         break;
       }
-      case Type::Real: *static_cast<double*>(t.fieldAddress(i)) = sqlite3_column_double(st, i); break;
-      default: setFieldInt(t.fieldAddress(i), cols[i].type, sqlite3_column_int64(st, i));
+      case Type::Real:
+        *static_cast<double*>(t.fieldAddress(i)) = sqlite3_column_double(st, i);
+        break;
+      default:
+        setFieldInt(t.fieldAddress(i), cols[i].type, sqlite3_column_int64(st, i));
     }
   }
   Cell c;
@@ -155,8 +163,10 @@ Status SqliteRows::readInto(Table& t) {
   const int columns = sqlite3_column_count(st);
   for (int i = n; i < columns; ++i) {
     c.type = sqlite3_column_type(st, i);
-    if (c.type == SQLITE_INTEGER) c.i = sqlite3_column_int64(st, i);
-    else if (c.type == SQLITE_FLOAT) c.d = sqlite3_column_double(st, i);
+    if (c.type == SQLITE_INTEGER)
+      c.i = sqlite3_column_int64(st, i);
+    else if (c.type == SQLITE_FLOAT)
+      c.d = sqlite3_column_double(st, i);
     else if (c.type != SQLITE_NULL) {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
       c.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
@@ -167,7 +177,8 @@ Status SqliteRows::readInto(Table& t) {
   const int rc = sqlite3_step(st);
   if (rc != SQLITE_ROW) {
     Status result;
-    if (rc != SQLITE_DONE) result = fromDriver(std::runtime_error(sqlite3_errmsg(static_cast<sqlite3*>(handle_))));
+    if (rc != SQLITE_DONE)
+      result = fromDriver(std::runtime_error(sqlite3_errmsg(static_cast<sqlite3*>(handle_))));
     finish();  // the statement ends here, so it pins no snapshot
     return result;
   }

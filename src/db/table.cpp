@@ -14,8 +14,8 @@
 
 namespace db {
 
-using detail::Prepared;
 using detail::fieldInt;
+using detail::Prepared;
 using detail::setFieldInt;
 
 namespace {

@@ -11,10 +11,11 @@ siblings::StartRecord startRecord();
 
 // Lookups: selection lists run with the select request (GLOBALREQUEST); on completion the
 // chosen row is in its table's buffer and GLOBALRESPONSE is completed, else cancelled.
-void BRWGSA();  // supply groups of the company and warehouse (GSA)
-void BRWUNC();  // commercial units of the base unit in GLO:UND (UNC)
-void SLCFUNCATG();  // employees (FUN); "COMPRADOR" or "Comprador" in GLO:STRING offers only the buyers, blank any employee
+void BRWGSA();      // supply groups of the company and warehouse (GSA)
+void BRWUNC();      // commercial units of the base unit in GLO:UND (UNC)
+void SLCFUNCATG();  // employees (FUN); "COMPRADOR" or "Comprador" in GLO:STRING offers only the
+                    // buyers, blank any employee
 void SLCPROCATG();  // suppliers (PRO)
-void SLCART();  // articles of the company and warehouse (ART)
+void SLCART();      // articles of the company and warehouse (ART)
 
 }  // namespace toblin

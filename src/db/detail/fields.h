@@ -40,5 +40,4 @@ inline void setFieldInt(void* p, Type t, long long v) {
   }
 }
 
-
 }  // namespace db::detail
