@@ -6,6 +6,7 @@
 #include <charconv>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "db/database.h"
@@ -19,6 +20,15 @@
 #include "host/worker_process.h"
 
 namespace host {
+namespace {
+// 30 -> "30", 0.5 -> "0.5": minutes as a person writes them.
+std::string minutesText(double minutes) {
+  std::ostringstream out;
+  out << minutes;
+  return out.str();
+}
+}  // namespace
+
 
 namespace {
 
@@ -92,7 +102,7 @@ int runServe(const ServeArgs& args) {
   std::cout << "PAVRQ serves on http://" << shownHost << ":" << port << "/" << std::endl;
   logLine("serving " + printableConnection(options.connection) + " on " + shownHost + ":" +
           std::to_string(port) + ", at most " + std::to_string(options.maxWorkers) +
-          " sessions, idle after " + std::to_string(options.idleMinutes) + " min");
+          " sessions, idle after " + minutesText(options.idleMinutes) + " min");
   if (!loopback(options.host))
     logLine("listening beyond this machine: put a TLS proxy in front, the traffic is plain HTTP");
   server.serve();
