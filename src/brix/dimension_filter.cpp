@@ -4,15 +4,17 @@
 
 namespace brix::detail {
 
-std::string dimensionConditions(std::string_view table, const gxdata::PCTO_Group& g, bool withLot) {
+std::string dimensionConditions(std::string_view table, const gxdata::PCTO_Group& g,
+                                bool balances) {
   std::string s;
   auto add = [&](const char* column, const rt::TextBase& value) {
     if (value.blank()) return;
-    s += " AND ";
-    s += table;
-    s += ".";
-    s += column;
-    s += " = " + FNSQLFMT(value.view());
+    const std::string name = std::string(table) + "." + column;
+    if (balances)
+      s += " AND (" + name + " = " + FNSQLFMT(value.view()) + " OR " + name + " = " + FNSQLFMT("") +
+           ")";
+    else
+      s += " AND " + name + " = " + FNSQLFMT(value.view());
   };
   add("UBICACION", g.UBICACION);
   add("IDTERCERO", g.IDTERCERO);
@@ -25,7 +27,7 @@ std::string dimensionConditions(std::string_view table, const gxdata::PCTO_Group
   add("SUCURSAL", g.SUCURSAL);
   add("PROYECTO", g.PROYECTO);
   add("PRODUCTO", g.PRODUCTO);
-  if (withLot) add("LOTENROINTERNO", g.LOTENROINTERNO);
+  if (balances) add("LOTENROINTERNO", g.LOTENROINTERNO);
   return s;
 }
 

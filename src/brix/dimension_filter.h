@@ -9,8 +9,10 @@
 namespace brix::detail {
 
 // " AND T.UBICACION = '...'" for every non-blank dimension of the group, `table` naming the
-// table whose columns carry the dimensions. `withLot` adds the internal lot number, which only
-// the balances carry.
-std::string dimensionConditions(std::string_view table, const gxdata::PCTO_Group& g, bool withLot);
+// table whose columns carry the dimensions. `balances` is for the inventory balances: they
+// also carry the internal lot number, and a balance that does not carry a dimension (blank)
+// is not narrowed by it — a warehouse that keeps its stock without cost centres still has that
+// stock for an item charged to one.
+std::string dimensionConditions(std::string_view table, const gxdata::PCTO_Group& g, bool balances);
 
 }  // namespace brix::detail

@@ -234,8 +234,11 @@ TEST_F(BrixTest, StockOnHandComesFromTheLatestPeriodAndItsDimensions) {
   EXPECT_EQ(SAI().MES.str(), "11");
   EXPECT_DOUBLE_EQ(SAI().EXIST, 55);
   EXPECT_DOUBLE_EQ(brixal::VEREXIST("01", "TORN-01", "2026", "10", g), 100);
+  // A balance kept without a cost centre counts for an item charged to any cost centre.
   g.CCOSTO = "CC10";
-  EXPECT_DOUBLE_EQ(brixal::VEREXIST("01", "TORN-01", "2026", "12", g), 15);
+  EXPECT_DOUBLE_EQ(brixal::VEREXIST("01", "TORN-01", "2026", "12", g), 55);
+  g.CCOSTO = "CC20";
+  EXPECT_DOUBLE_EQ(brixal::VEREXIST("01", "TORN-01", "2026", "12", g), 40);
   g.clear();
   EXPECT_DOUBLE_EQ(brixal::VEREXIST("01", "TORN-01", "2026", "09", g), 0);  // nothing yet
   EXPECT_TRUE(SAI().ARTICULO.blank());
