@@ -186,8 +186,11 @@ export function renderList(c, draw, enabled) {
       }
     node.append(pager);
 
-    // Scrolling past either end of the page asks for the next one: the wheel at the bottom
-    // (or top), or the scroll bar dragged to the end.
+    // The wheel turned while the page already rests at its end asks for the next page (at its
+    // start, for the one before). Only that: a scroll that merely reaches the end (the wheel,
+    // the scroll bar, a click bringing a row into view) must leave the last rows where the user
+    // can reach them, or a click on one would land on the next page's row. Not passive, so
+    // that the position read is the one before this turn of the wheel moved the rows.
     scroller.addEventListener(
       "wheel",
       (ev) => {
@@ -195,22 +198,10 @@ export function renderList(c, draw, enabled) {
         if (ev.deltaY > 0 && atEnd) page("pageDown");
         else if (ev.deltaY < 0 && scroller.scrollTop <= 0) page("pageUp");
       },
-      { passive: true },
+      { passive: false },
     );
-    let lastTop = -1;
-    scroller.addEventListener("scroll", () => {
-      const top = scroller.scrollTop;
-      const down = lastTop >= 0 && top > lastTop;
-      lastTop = top;
-      if (down && top + scroller.clientHeight >= scroller.scrollHeight - 1) page("pageDown");
-    });
-    draw.afterMount.push(() => {
-      draw.list.restoreScroll(c, scroller);
-      lastTop = scroller.scrollTop;
-    });
-  } else {
-    draw.afterMount.push(() => draw.list.restoreScroll(c, scroller));
   }
+  draw.afterMount.push(() => draw.list.restoreScroll(c, scroller));
   scroller.addEventListener("scroll", () => draw.list.rememberScroll(c, scroller), {
     passive: true,
   });
