@@ -3,7 +3,7 @@
 // statement the database refuses is shown by one of the two stop rules.
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <string>
 
 #include "db/status.h"
 #include "frame_fixture.h"
@@ -16,15 +16,8 @@ using pavrq::core::SqlRule;
 
 const char* const kQuestion = "Define Seguridad en PAVRQ| para el Procedimiento :| ? ";
 
-// A script that also keeps every message box it was shown, to check the default button.
-class RecordingDisplay : public rt::ScriptDisplay {
- public:
-  rt::Button message(const rt::MessageBox& box) override {
-    boxes.push_back(box);
-    return ScriptDisplay::message(box);
-  }
-  std::vector<rt::MessageBox> boxes;
-};
+// It keeps the message boxes it was shown, to check their default button.
+using pavrqtest::RecordingDisplay;
 
 class EventsTest : public FrameTest {
  protected:

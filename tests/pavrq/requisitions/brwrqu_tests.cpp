@@ -8,13 +8,19 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "brwrqu_fixture.h"
+#include "brwrqu_data.h"
 #include "classlib/browse_list.h"
 #include "db/database.h"
+#include "fixture.h"
+#include "keoserv/admin.h"
+#include "support/test_database.h"
 
-namespace brwrqutest {
+namespace rqutest {
 namespace {
+
+constexpr const char* kTitle = "Requisiciones";
 
 // Internal keys look like the form makes them, so a message that showed the key instead of
 // the number could not pass.
@@ -22,16 +28,19 @@ std::string keyOf(int n) {
   return "C01S10120260315432000" + std::to_string(n);
 }
 
-class BrwRQUList : public BrwRQUTest {
+// Seven requisitions, of which the browse lists three, with items, stock balances (SAI) and
+// purchase orders (OCP / OCPI); and small builders for those.
+class BrwRQUList : public RequisitionTest {
  protected:
   void SetUp() override {
-    BrwRQUTest::SetUp();
+    RequisitionTest::SetUp();
+    if (HasFatalFailure()) return;
     addRequisition(keyOf(1), "0001");
     addRequisition(keyOf(2), "0002");
-    addRequisition(keyOf(3), "0003", "1", "C01", "02");  // another warehouse
-    addRequisition(keyOf(4), "0004", "1", "C02", "01");  // another company
-    addRequisition(keyOf(5), "0005", "2");               // assigned
-    addRequisition(keyOf(6), "0006", "X");               // annulled
+    addRequisition(keyOf(3), "0003", {.warehouse = "02"});  // another warehouse
+    addRequisition(keyOf(4), "0004", {.company = "C02"});   // another company
+    addRequisition(keyOf(5), "0005", {.state = "2"});       // assigned
+    addRequisition(keyOf(6), "0006", {.state = "X"});       // annulled
     addRequisition(keyOf(7), "0007");
     addItem(keyOf(1), "0001", "ART-1", 12, "CC1");
     addItem(keyOf(1), "0002", "ART-2", 3);
@@ -47,6 +56,63 @@ class BrwRQUList : public BrwRQUTest {
     addOrder("OC1", "01", "ART-1", 10, 4);
     addOrder("OC2", "02", "ART-1", 50, 0);
     addOrder("OC3", "01", "ART-1", 8, 0, "X");
+  }
+
+  // A balance of `article` in the warehouse for a period and cost centre.
+  static void addStock(const char* warehouse, const char* article, const char* year,
+                       const char* month, const char* costCentre, double stock) {
+    gxdata::SAI_Table SAI;
+    SAI.COMPANIA = "C01";
+    SAI.BODEGA = warehouse;
+    SAI.ARTICULO = article;
+    SAI.ANO = year;
+    SAI.MES = month;
+    SAI.CCOSTO = costCentre;
+    SAI.EXIST = stock;
+    ok(SAI.insert());
+  }
+  // A purchase order of the warehouse with one item still owing ordered - received.
+  static void addOrder(const char* key, const char* warehouse, const char* article, double ordered,
+                       double received, const char* state = "1") {
+    gxdata::OCP_Table OCP;
+    OCP.CNSOCP = key;
+    OCP.COMPANIA = "C01";
+    OCP.BODEGA = warehouse;
+    OCP.NRO_OC = key;
+    OCP.ESTADO = state;
+    ok(OCP.insert());
+    gxdata::OCPI_Table OCPI;
+    OCPI.CNSOCP = key;
+    OCPI.ITEM_OC = "0001";
+    OCPI.ARTICULO = article;
+    OCPI.Q_ORDENADA = ordered;
+    OCPI.Q_RECIBIDA = received;
+    ok(OCPI.insert());
+  }
+
+  // The stored state of a requisition; "(none)" when the table has no such row.
+  static std::string storedState(const std::string& key) {
+    const StoredRequisition r = stored(key);
+    return r.found ? r.state : "(none)";
+  }
+  // Writes a requisition's row as another user would, while the browse is open.
+  static void setStoredState(const std::string& key, const char* state) {
+    gxdata::RQU_Table RQU;
+    RQU.CNSRQU = key;
+    ok(RQU.get(RQU.RQULLAVE0));
+    RQU.ESTADO = state;
+    ok(RQU.update());
+  }
+  static void removeStored(const std::string& key) {
+    gxdata::RQU_Table RQU;
+    RQU.CNSRQU = key;
+    ok(RQU.get(RQU.RQULLAVE0));
+    ok(RQU.remove());
+  }
+
+  // Runs the browse under `request` against the script; answers GLOBALRESPONSE.
+  static uint8_t runBrowse(rt::ScriptDisplay& s, uint8_t request = gxdata::kNoRequest) {
+    return runProcedure(s, pavrq::BrwRQU, request);
   }
 };
 
@@ -118,7 +184,7 @@ TEST_F(BrwRQUList, AnnulmentAsksWithTheNumberAndOnlyOkAnnuls) {
     runBrowse(s);
     EXPECT_TRUE(s.passed()) << s.report();
     EXPECT_EQ(storedState(keyOf(2)), c.stateAfter);
-    EXPECT_EQ(storedItems(keyOf(2)), 1);  // annulment touches only the header
+    EXPECT_EQ(storedItems(keyOf(2)).size(), 1u);  // annulment touches only the header
   }
 }
 
@@ -161,7 +227,7 @@ TEST_F(BrwRQUList, ItemListFollowsTheHighlightWithStockAndQuantityOnOrderPerItem
 }
 
 TEST_F(BrwRQUList, EachListInsertsChangesAndDeletesThroughItsForm) {
-  addConsecutive(7);
+  addConsecutive("RQU", 7, 4);
   addArticle("ART-9", "Tornillo");
   const auto confirmDelete = "¿Confirma que desea borrar este registro?";
   rt::ScriptDisplay s;
@@ -255,8 +321,7 @@ class BrwRQUBig : public ::testing::Test {
   static void SetUpTestSuite() {
     tdb_ = new testsupport::TestDatabase;
     if (!tdb_->ok()) return;
-    db::Status st = db::createSchema(gxdata::allTables());
-    if (st.ok()) st = db::createSchema(keoserv::keoservTables());
+    db::Status st = pavrqtest::createTables();
     if (st.ok()) st = grantAll();
     if (st.ok()) st = brwrqudata::loadBigData();
     built_ = st.ok();
@@ -332,11 +397,7 @@ TEST_F(BrwRQUBig, OpeningAndMovingReadAboutAPageOfEachListAndFiguresOnlyForTheIt
       .expectRowCount("?Browse:1", static_cast<int>(kPage))
       .press("?Close");
   mark = db::rowsReadOnThisThread();
-  {
-    gxdata::GLOBALREQUEST = gxdata::kNoRequest;
-    rt::ScopedDisplay use(s);
-    pavrq::BrwRQU();
-  }
+  runProcedure(s, pavrq::BrwRQU, gxdata::kNoRequest);
   EXPECT_TRUE(s.passed()) << s.report();
   EXPECT_LE(open, kPage + kItems + kFigures + kSlack);
   EXPECT_LE(move, kItems + kFigures + kSlack);  // the item list only
@@ -347,4 +408,4 @@ TEST_F(BrwRQUBig, OpeningAndMovingReadAboutAPageOfEachListAndFiguresOnlyForTheIt
 }
 
 }  // namespace
-}  // namespace brwrqutest
+}  // namespace rqutest

@@ -3,24 +3,59 @@
 // internal key it gives a new requisition.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "classlib/error_object.h"
-#include "frmrqu_fixture.h"
+#include "fixture.h"
+#include "keoserv/admin.h"
+#include "keoserv/settings.h"
 #include "pavrq/requisitions/internal_key.h"
 
-namespace frmrqutest {
+namespace rqutest {
 namespace {
 
-// A script that also keeps every message box it was shown.
-class RecordingDisplay : public rt::ScriptDisplay {
- public:
-  rt::Button message(const rt::MessageBox& box) override {
-    boxes.push_back(box);
-    return ScriptDisplay::message(box);
+constexpr const char* kInsertTitle = "Insertando Requisición";
+constexpr const char* kChangeTitle = "Cambiando  Requisición";
+
+// Two employees, E001 a buyer, and the header form run as the browse runs it.
+class FrmRQUTest : public RequisitionTest {
+ protected:
+  void SetUp() override {
+    RequisitionTest::SetUp();
+    if (HasFatalFailure()) return;
+    addEmployee("E001", "PEREZ", "ANA", "COMPRADOR");
+    addEmployee("E002", "GOMEZ", "LUIS", "");
   }
-  std::vector<rt::MessageBox> boxes;
+
+  static int32_t lastConsecutive(const char* prefix) {
+    gxdata::GCSS_Table GCSS;
+    GCSS.COMPANIA = "C01";
+    GCSS.PREFIJO = prefix;
+    return GCSS.get(GCSS.GCSSLLAVE).ok() ? GCSS.ULTIMO : -1;
+  }
+  static int storedCount() {
+    gxdata::RQU_Table RQU;
+    int n = 0;
+    if (RQU.set(RQU.RQULLAVE0).ok())
+      while (RQU.next().ok()) ++n;
+    return n;
+  }
+
+  // The key the form makes at the fixed clock: company, site, warehouse, date, clock, "1".
+  static std::string keyAt(rt::Time t) { return "C01S10120260315" + std::to_string(t) + "1"; }
+
+  // Runs the form under `request`; for change and view the requisition `key` is read into the
+  // buffer first, as the browse leaves it. Answers GLOBALRESPONSE.
+  static uint8_t runForm(rt::ScriptDisplay& s, uint8_t request, const std::string& key = "") {
+    auto& RQU = gxdata::RQU();
+    RQU.clear();
+    if (request != gxdata::kInsert) {
+      RQU.CNSRQU = key;
+      EXPECT_TRUE(RQU.get(RQU.RQULLAVE0).ok()) << key;
+    }
+    return runProcedure(s, pavrq::FrmRQU, request);
+  }
 };
 
 // ----- The internal key. -----
@@ -130,10 +165,7 @@ TEST_F(FrmRQUTest, WithoutAConsecutiveTheFormSaysSoAndStaysOpenWithItsData) {
       .expectValue("?RQU:NRO_COTIZ", "3")
       .expectValue("?RQU:NRO_RQU", "")
       // Meanwhile the consecutive is defined: "Aceptar" again saves.
-      .expect([](rt::Window&) -> std::string {
-        addConsecutive("RQU", 0, 4);
-        return "";
-      })
+      .expect(meanwhile([] { addConsecutive("RQU", 0, 4); }))
       .press("?OK");
   EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
   EXPECT_TRUE(s.passed()) << s.report();
@@ -239,7 +271,7 @@ TEST_F(FrmRQUTest, StoredKindShowsByItsFirstLetterWhateverItsCase) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     const std::string key = keyAt(++n);
-    addRequisition(key, "000001", c.stored);
+    addRequisition(key, "000001", {.kind = c.stored});
     rt::ScriptDisplay s;
     s.window(kChangeTitle).expectValue("?RQU:TIPO_REQ", c.shown).press("?Cancel");
     EXPECT_EQ(runForm(s, gxdata::kChange, key), gxdata::kCancelled);
@@ -290,7 +322,7 @@ TEST_F(FrmRQUTest, DirectChargeHidesTheNumberOfQuotationsAndKeepsItsValue) {
 
 TEST_F(FrmRQUTest, StoredDirectChargeOpensWithTheNumberOfQuotationsHidden) {
   const std::string key = keyAt(1);
-  addRequisition(key, "000002", "S", "1");
+  addRequisition(key, "000002", {.directCharge = "1"});
   rt::ScriptDisplay s;
   s.window(kChangeTitle)
       .expectHidden("?RQU:NRO_COTIZ")
@@ -428,4 +460,4 @@ TEST_F(FrmRQUTest, ViewShowsTheRecordAndSavesNothing) {
 }
 
 }  // namespace
-}  // namespace frmrqutest
+}  // namespace rqutest

@@ -4,15 +4,180 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "frmrqui_fixture.h"
+#include "fixture.h"
+#include "keoserv/admin.h"
+#include "keoserv/settings.h"
 #include "pavrq/requisitions/item_dimensions.h"
 #include "runtime/window/window.h"
 
-namespace frmrquitest {
+namespace rqutest {
 namespace {
+
+constexpr const char* kInsertTitle = "Insertando Items de Requisición";
+constexpr const char* kChangeTitle = "Cambiando Items de Requisición";
+// The requisition the items belong to, and another one of the same warehouse.
+constexpr const char* kRequisition = "C01S1012026031543200001";
+constexpr const char* kOtherRequisition = "C01S1012026031543200101";
+// The transaction code of requisitions in the purchasing parameters.
+constexpr const char* kTransaction = "RQ";
+
+// One stock requisition (and another), two articles, a machine, supply groups, a commercial
+// unit, employees and a route, and small builders for purchasing parameters and the dimension
+// tables.
+class FrmRQUITest : public RequisitionTest {
+ protected:
+  void SetUp() override {
+    RequisitionTest::SetUp();
+    if (HasFatalFailure()) return;
+    addRequisition(kRequisition, "000001");
+    addRequisition(kOtherRequisition, "000002");
+    addArticle("A001", "Tornillo hexagonal", "G1", "KG");
+    addArticle("A002", "Tuerca", "G2", "UN");
+    addMachine("M01", "Torno CNC", "G3");
+    addGroup("G1");
+    addGroup("G2");
+    addUnit("KG", "CAJA");
+    addEmployee("E001", "PEREZ", "E001", "COMPRADOR");
+    addEmployee("E005", "PEREZ", "E005", "ALMACEN");
+    addRoute("MAR");
+  }
+
+  static void setKind(const char* kind) {
+    gxdata::RQU_Table RQU;
+    RQU.CNSRQU = kRequisition;
+    ASSERT_TRUE(RQU.get(RQU.RQULLAVE0).ok());
+    RQU.TIPO_REQ = kind;
+    ok(RQU.update());
+  }
+  static void addMachine(const char* code, const char* description, const char* group) {
+    gxdata::MAQ_Table MAQ;
+    MAQ.COMPANIA = "C01";
+    MAQ.MAQUINA = code;
+    MAQ.DESCRIPCION = description;
+    MAQ.UPG = group;
+    ok(MAQ.insert());
+  }
+  static void addGroup(const char* group) {
+    gxdata::GSA_Table GSA;
+    GSA.COMPANIA = "C01";
+    GSA.BODEGA = "01";
+    GSA.UPG = group;
+    GSA.DESCRIPCION = std::string("Grupo ") + group;
+    ok(GSA.insert());
+  }
+  static void addUnit(const char* base, const char* commercial) {
+    gxdata::UNC_Table UNC;
+    UNC.COMPANIA = "C01";
+    UNC.BODEGA = "01";
+    UNC.UNIDAD = base;
+    UNC.UNDCIAL = commercial;
+    UNC.FACTOR = 12;
+    ok(UNC.insert());
+  }
+  static void addRoute(const char* code) {
+    gxdata::VIA_Table VIA;
+    VIA.VIA = code;
+    VIA.DESCRIPCION = "Marítima";
+    ok(VIA.insert());
+  }
+  // The purchasing parameters: default buyer and route, and the requisitions' transaction.
+  static void addParameters(const char* buyer, const char* route,
+                            const char* transaction = kTransaction) {
+    gxdata::VCO_Table VCO;
+    VCO.COMPRADOR = buyer;
+    VCO.VIA = route;
+    VCO.TRANS_RQU = transaction;
+    ok(VCO.insert());
+  }
+
+  // ----- Dimensions. -----
+
+  static void addDimension(const char* index, bool perCompany) {
+    gxdata::DTR_Table DTR;
+    DTR.INDICE = index;
+    DTR.NOMBRE = index;
+    DTR.PORCIA = perCompany ? 1 : 0;
+    ok(DTR.insert());
+  }
+  // A value of a general dimension (DTS), or of a per-company one (DTX) when `company` is given.
+  static void addValue(const char* index, const char* code, const char* description,
+                       const char* company = nullptr) {
+    if (company) {
+      gxdata::DTX_Table DTX;
+      DTX.INDICE = index;
+      DTX.CODIGO = code;
+      DTX.COMPANIA = company;
+      DTX.DESCRIPCION = description;
+      ok(DTX.insert());
+    } else {
+      gxdata::DTS_Table DTS;
+      DTS.INDICE = index;
+      DTS.CODIGO = code;
+      DTS.DESCRIPCION = description;
+      ok(DTS.insert());
+    }
+  }
+  // The requisition transaction of C01 carries the dimension `index`.
+  static void carry(const char* index) {
+    gxdata::TRR_Table TRR;
+    TRR.COMPANIA = "C01";
+    TRR.BODEGA = "01";
+    TRR.TRANS = kTransaction;
+    TRR.INDICE = index;
+    ok(TRR.insert());
+  }
+  // Values of `index` decide other dimensions (TRC flag "1").
+  static void decidesOthers(const char* index) {
+    gxdata::TRC_Table TRC;
+    TRC.COMPANIA = "C01";
+    TRC.INDICE = index;
+    TRC.JERARQUIA = "1";
+    ok(TRC.insert());
+  }
+  static void addHierarchy(const char* parentIndex, const char* parentValue, const char* childIndex,
+                           const char* childValue) {
+    gxdata::DTUP_Table DTUP;
+    DTUP.COMPANIA = "C01";
+    DTUP.INDICEPAPA = parentIndex;
+    DTUP.CODIGOPAPA = parentValue;
+    DTUP.INDICEHIJO = childIndex;
+    DTUP.CODIGOHIJO = childValue;
+    ok(DTUP.insert());
+  }
+
+  // ----- What the table holds. -----
+
+  static std::optional<gxdata::RQUI_Record> storedItem(const char* item) {
+    gxdata::RQUI_Table RQUI;
+    RQUI.CNSRQU = kRequisition;
+    RQUI.ITEM_RQU = item;
+    if (!RQUI.get(RQUI.RQUILLAVE).ok()) return std::nullopt;
+    return RQUI.record();
+  }
+
+  // Runs the form under `request` with the requisition in the RQU buffer; for change, view and
+  // delete the item `item` is read into the RQUI buffer first, as the browse leaves it.
+  // Answers GLOBALRESPONSE.
+  static uint8_t runForm(rt::ScriptDisplay& s, uint8_t request, const char* item = "") {
+    auto& RQU = gxdata::RQU();
+    RQU.clear();
+    RQU.CNSRQU = kRequisition;
+    EXPECT_TRUE(RQU.get(RQU.RQULLAVE0).ok());
+    auto& RQUI = gxdata::RQUI();
+    RQUI.clear();
+    if (request != gxdata::kInsert) {
+      RQUI.CNSRQU = kRequisition;
+      RQUI.ITEM_RQU = item;
+      EXPECT_TRUE(RQUI.get(RQUI.RQUILLAVE).ok()) << item;
+    }
+    return runProcedure(s, pavrq::FrmRQUI, request);
+  }
+};
 
 using Items = std::vector<std::string>;
 
@@ -565,4 +730,4 @@ TEST(ItemDimensionNames, MatchWithoutRegardToCase) {
 }
 
 }  // namespace
-}  // namespace frmrquitest
+}  // namespace rqutest

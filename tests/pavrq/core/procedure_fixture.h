@@ -1,0 +1,60 @@
+// A fresh database for a test of the module's procedures with user "ana" signed in
+// (signed_in.h), and helpers to run a procedure against a script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "db/status.h"
+#include "gxdata/request.h"
+#include "keoserv/admin.h"
+#include "runtime/window/display.h"
+#include "runtime/window/script_display.h"
+#include "signed_in.h"
+#include "support/test_database.h"
+
+namespace pavrqtest {
+
+// Runs `procedure` against `display` under the request already in GLOBALREQUEST; answers
+// GLOBALRESPONSE.
+inline uint8_t runProcedure(rt::Display& display, void (*procedure)()) {
+  rt::ScopedDisplay use(display);
+  procedure();
+  return gxdata::GLOBALRESPONSE;
+}
+// The same under `request`.
+inline uint8_t runProcedure(rt::Display& display, void (*procedure)(), uint8_t request) {
+  gxdata::GLOBALREQUEST = request;
+  return runProcedure(display, procedure);
+}
+
+// A script that also keeps every message box it was shown.
+class RecordingDisplay : public rt::ScriptDisplay {
+ public:
+  rt::Button message(const rt::MessageBox& box) override {
+    boxes.push_back(box);
+    return ScriptDisplay::message(box);
+  }
+  std::vector<rt::MessageBox> boxes;
+};
+
+class ProcedureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tdb.ok()) << tdb.error();
+    ok(createTables());
+    signIn();
+    ok(addUser());
+  }
+
+  // Fails the test at once when a write of the fixture is refused.
+  static void ok(const db::Status& st) { ASSERT_TRUE(st.ok()) << st.text(); }
+
+  static void allow(const char* procedure, keoserv::Rights rights) { ok(grant(procedure, rights)); }
+
+  testsupport::TestDatabase tdb;
+};
+
+}  // namespace pavrqtest
