@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "browse_test_tables.h"
 #include "classlib/view.h"
 #include "db/database.h"
 #include "db/schema.h"
@@ -17,41 +18,9 @@ namespace {
 
 constexpr int kPage = 20;
 
-struct RowRecord {
-  rt::Text<10> ID;
-  rt::Text<4> CIA;
-  rt::Text<2> BOD;
-  rt::Text<30> NOMBRE;
-  rt::Text<1> ESTADO;
-  double NUM = 0;
-  rt::Date FECHA = 0;
-};
-
-// `withKeys` false is the bare table, loaded before its indexes are built.
-const db::TableDecl& rowDecl(bool withKeys) {
-  auto decl = [](bool keys) {
-    db::Decl<RowRecord> d("BBRW", "BBR");
-    d.text(&RowRecord::ID, "ID")
-        .text(&RowRecord::CIA, "CIA")
-        .text(&RowRecord::BOD, "BOD")
-        .text(&RowRecord::NOMBRE, "NOMBRE")
-        .text(&RowRecord::ESTADO, "ESTADO")
-        .real(&RowRecord::NUM, "NUM")
-        .date(&RowRecord::FECHA, "FECHA");
-    if (keys)
-      d.key("BBRLLAVE0", {"ID"}, db::kUnique)
-          .key("BBRLLAVE", {"CIA", "BOD", "NOMBRE"}, db::kDuplicates);
-    return d.build();
-  };
-  static auto keyed = decl(true);
-  static auto bare = decl(false);
-  return withKeys ? *keyed : *bare;
-}
-
-struct Rows : db::TableOf<RowRecord> {
-  Rows() : db::TableOf<RowRecord>(rowDecl(true)) {}
-  const db::Key& BBRLLAVE = *decl().key("BBRLLAVE");
-};
+// The million-row table of the browse tests, built here the same way.
+using browsetest::bigDecl;
+using browsetest::BigRows;
 
 std::string dbPath() {
   static const std::string p = "/tmp/pavrq-browse-bench-" + std::to_string(getpid()) + ".db";
@@ -64,28 +33,28 @@ void ensureData() {
   done = true;
   std::filesystem::remove(dbPath());
   db::open("sqlite:" + dbPath());
-  db::createSchema({&rowDecl(false)});
+  db::createSchema({&bigDecl(false)});
   db::exec(
-      "INSERT INTO BBRW (ID, CIA, BOD, NOMBRE, ESTADO, NUM, FECHA) "
+      "INSERT INTO BRWM (ID, CIA, BOD, NOMBRE, ESTADO, NUM, FECHA) "
       "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n < 999999) "
       "SELECT printf('%07d', n), 'C1', '01', "
       "CASE n % 3 WHEN 0 THEN 'nombre ' WHEN 1 THEN 'Nombre ' ELSE 'NOMBRE ' END || (n % 1000), "
       "CASE WHEN n % 10 = 0 THEN 'X' ELSE '1' END, n % 97, 20260101 FROM seq");
-  db::createSchema({&rowDecl(true)});
+  db::createSchema({&bigDecl(true)});
   db::exec("ANALYZE");
 }
 
 // The requisition list's shape: the user's company and warehouse as the range, the state
 // filter in SQL, the name order with a step locator.
 struct List {
-  Rows t;
+  BigRows t;
   classlib::BrowseView view{t};
   explicit List(bool range) {
-    view.addOrder(&t.BBRLLAVE, classlib::LocatorKind::Step, "BBR:NOMBRE");
+    view.addOrder(&t.BRMLLAVE, classlib::LocatorKind::Step, "BRM:NOMBRE");
     t.CIA = "C1";
     t.BOD = "01";
     if (range) view.setRange(2);
-    view.setFilter("(BBR:ESTADO =  '1')");
+    view.setFilter("(BRM:ESTADO =  '1')");
   }
 };
 
@@ -146,7 +115,7 @@ void BM_OrderExpressionOpen(benchmark::State& state) {
   const uint64_t before = db::rowsReadOnThisThread();
   for (auto _ : state) {
     List l(state.range(0) != 0);
-    check(state, l.view.applyOrder("+UPPER(BBR:NOMBRE),-BBR:NUM"));
+    check(state, l.view.applyOrder("+UPPER(BRM:NOMBRE),-BRM:NUM"));
     check(state, l.view.readPage(classlib::Page::First, kPage));
   }
   reportRows(state, before);
@@ -155,7 +124,7 @@ void BM_OrderExpressionOpen(benchmark::State& state) {
 void BM_OrderExpressionPageDown(benchmark::State& state) {
   ensureData();
   List l(state.range(0) != 0);
-  check(state, l.view.applyOrder("+UPPER(BBR:NOMBRE),-BBR:NUM"));
+  check(state, l.view.applyOrder("+UPPER(BRM:NOMBRE),-BRM:NUM"));
   check(state, l.view.readPage(classlib::Page::First, kPage));
   const uint64_t before = db::rowsReadOnThisThread();
   for (auto _ : state) check(state, l.view.readPage(classlib::Page::Next, kPage));
