@@ -11,6 +11,7 @@
 #include "db/detail/session.h"
 #include "db/detail/sql_text.h"
 #include "db/detail/sqlite_rows.h"
+#include "db/fault_plan.h"
 
 namespace db {
 
@@ -87,6 +88,13 @@ void Table::dropStatements() {
 Status Table::fail(Status s) {
   last_ = s;
   return s;
+}
+
+Status Table::planned(FaultOp op) {
+  Status s = FaultPlan::check(decl_.name(), op);
+  if (s.ok()) return s;
+  if (FaultPlan::takeDropRequest()) disconnectThisThread();
+  return fail(s);
 }
 
 detail::Session* Table::sessionOrFail() {
@@ -253,6 +261,7 @@ Status Table::get(const Key& key) {
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
   cursor_.reset();
+  if (Status f = planned(FaultOp::Get); !f.ok()) return f;
   const uint64_t slot = slotOf(kGet, key.index);
   try {
     std::unique_ptr<Prepared>& p = cache_[slot];
@@ -318,6 +327,7 @@ Status Table::startBatch(int dir) {
   Cursor& c = *cursor_;
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
+  if (Status f = planned(FaultOp::Read); !f.ok()) return f;
   // Batches grow as the reader keeps reading: a list page costs a small batch, a long run
   // reads in large ones.
   c.limit = c.limit == 0 ? 32 : std::min(c.limit * 4, 2048);
@@ -400,6 +410,7 @@ void Table::rememberIdentity() {
 Status Table::insert() {
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
+  if (Status f = planned(FaultOp::Insert); !f.ok()) return f;
   try {
     std::unique_ptr<Prepared>& p = cache_[slotOf(kInsert)];
     if (!p) {
@@ -440,6 +451,7 @@ void loadIdentity(Prepared& p, size_t first, const Table& t,
 Status Table::update() {
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
+  if (Status f = planned(FaultOp::Update); !f.ok()) return f;
   const Key* pk = decl_.primary();
   if (!pk) return fail(Status(Code::BadRequest, decl_.name() + " has no unique key to name a row"));
   if (!haveIdentity_) rememberIdentity();
@@ -473,6 +485,7 @@ Status Table::update() {
 Status Table::remove() {
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
+  if (Status f = planned(FaultOp::Remove); !f.ok()) return f;
   const Key* pk = decl_.primary();
   if (!pk) return fail(Status(Code::BadRequest, decl_.name() + " has no unique key to name a row"));
   if (!haveIdentity_) rememberIdentity();
@@ -601,6 +614,7 @@ Status Table::sql(std::string_view statement) {
   if (!s) return last_;
   cursor_.reset();
   extra_.clear();
+  if (Status f = planned(FaultOp::Sql); !f.ok()) return f;
   try {
     if (!detail::returnsRows(statement)) {
       s->sql << std::string(statement);

@@ -17,6 +17,8 @@
 
 namespace db {
 
+enum class FaultOp;
+
 namespace detail {
 struct Prepared;
 struct Session;
@@ -96,6 +98,8 @@ class Table {
  private:
   struct Cursor;
   Status fail(Status s);
+  // The failure a fault plan asks this statement to answer, or OK (see fault_plan.h).
+  Status planned(FaultOp op);
   detail::Session* sessionOrFail();
   Status readDirection(int dir);
   Status readSqlRow();

@@ -1,6 +1,7 @@
 #include "db/transaction.h"
 
 #include "db/detail/session.h"
+#include "db/fault_plan.h"
 
 namespace db {
 
@@ -23,6 +24,11 @@ void Transaction::begin(const std::vector<std::string>& names, int waitMs) {
   }
   if (s->transactionDepth > 0) {
     begun_ = Status(Code::BadRequest, "a transaction is already open on this thread");
+    return;
+  }
+  if (Status f = FaultPlan::check(names, FaultOp::Begin); !f.ok()) {
+    if (FaultPlan::takeDropRequest()) disconnectThisThread();
+    begun_ = f;
     return;
   }
   try {
@@ -68,6 +74,17 @@ Status Transaction::commit() {
   detail::Session* s = detail::session(err);
   if (!s) return err;
   s->transactionDepth = 0;
+  // A commit the plan refuses ends the transaction as a refused commit does: rolled back.
+  if (Status f = FaultPlan::check("", FaultOp::Commit); !f.ok()) {
+    const bool drop = FaultPlan::takeDropRequest();
+    try {
+      s->sql << "ROLLBACK";
+    } catch (...) {
+      // Nothing left to roll back.
+    }
+    if (drop) disconnectThisThread();
+    return f;
+  }
   try {
     s->sql << "COMMIT";
   } catch (const std::exception& e) {
