@@ -609,6 +609,10 @@ Status Table::readSqlRow() {
   return last_;
 }
 
+void Table::endStatement() {
+  if (cursor_ && cursor_->sqlMode) cursor_.reset();
+}
+
 Status Table::sql(std::string_view statement) {
   detail::Session* s = sessionOrFail();
   if (!s) return last_;

@@ -65,6 +65,9 @@ class Table {
   // as texts: whole numbers in decimal, other numbers in their shortest exact form, NULL as "".
   // Lists select their order values this way, so that the database computes them.
   const std::vector<std::string>& extraColumns() const { return extra_; }
+  // Ends the statement being read, for a reader that stops before its last row: an open
+  // statement would keep its snapshot (on SQLite, the connection's read transaction).
+  void endStatement();
 
   // The last failure of this table, for the error object ("" after success).
   const Status& lastStatus() const { return last_; }
