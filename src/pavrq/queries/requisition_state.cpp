@@ -1,0 +1,205 @@
+#include "pavrq/queries/requisition_state.h"
+
+#include <string>
+
+#include "brix/brix.h"
+#include "gxdata/globals.h"
+#include "gxdata/tables.h"
+#include "runtime/text.h"
+
+namespace pavrq::queries {
+
+namespace {
+
+using Statement = rt::Text<10040>;
+
+std::string literal(std::string_view value) {
+  return brix::FNSQLFMT(value);
+}
+
+}  // namespace
+
+StateWord stateWordOf(std::string_view text) {
+  const std::string wanted = rt::upper(rt::clip(text));
+  for (size_t i = 0; i < kStateWords.size(); ++i)
+    if (wanted == rt::upper(kStateWords[i])) return static_cast<StateWord>(i);
+  return StateWord::None;
+}
+
+StateWord chosenStateWord() {
+  return stateWordOf(GLO::ESTADORQU.view());
+}
+
+bool StateTests::refused(std::string_view statement, const db::Status& st) {
+  if (failed_ && !failed_(statement, st)) goOn_ = false;
+  return true;
+}
+
+bool StateTests::headerInState(StateWord s, std::string_view estado) {
+  // One-character codes compare as texts: a blank sorts below "1".
+  const auto c = rt::compareText(estado, "2");
+  switch (s) {
+    case StateWord::Generadas:
+      return c < 0;
+    case StateWord::Asignadas:
+      return c == 0;
+    case StateWord::ConCotizacion:
+    case StateWord::ConOrdenDeCompra:
+    case StateWord::Recibidas:
+      return c >= 0;
+    case StateWord::Generales:
+    case StateWord::None:
+      return true;
+  }
+  return true;
+}
+
+bool StateTests::orderedFromQuotation(bool received) {
+  auto& RQUZ = gxdata::RQUZ();
+  auto& OCPI = gxdata::OCPI();
+  const Statement statement =
+      "SELECT * FROM OCPI WHERE OCPI.CNSCTZ = " + literal(RQUZ.CNSCTZ.view()) +
+      " AND OCPI.ITEM_CTZ = " + literal(RQUZ.ITEM_CTZ.view()) + " ORDER BY OCPI.CNSCTZ";
+  if (const db::Status st = OCPI.sql(statement.view()); !st.ok()) {
+    refused(statement.view(), st);
+    return false;
+  }
+  while (OCPI.next().ok()) {
+    if (!received || OCPI.Q_RECIBIDA != 0) {
+      OCPI.endStatement();
+      return true;
+    }
+  }
+  return false;
+}
+
+ItemState StateTests::itemState(StateWord s) {
+  ItemState out;
+  if (!filters(s)) return out;
+  auto& RQUI = gxdata::RQUI();
+  auto& RQUZ = gxdata::RQUZ();
+  const Statement statement =
+      "SELECT * FROM RQUZ WHERE RQUZ.CNSRQU = " + literal(RQUI.CNSRQU.view()) +
+      " AND RQUZ.ITEM_RQU = " + literal(RQUI.ITEM_RQU.view()) +
+      " AND RQUZ.ARTICULO = " + literal(RQUI.ARTICULO.view()) + " ORDER BY RQUZ.CNSRQU";
+  if (const db::Status st = RQUZ.sql(statement.view()); !st.ok()) {
+    refused(statement.view(), st);
+  } else {
+    while (out.count == 0 && goOn_ && RQUZ.next().ok()) {
+      const bool quoted = !RQUZ.CNSCTZ.blank();
+      switch (s) {
+        case StateWord::Generadas:
+          if (quoted) {
+            ++out.count;
+            out.excluded = true;
+          }
+          break;
+        case StateWord::Asignadas:
+          if (!quoted) ++out.count;
+          break;
+        case StateWord::ConCotizacion:
+          // A quotation is enough: an order made from it does not take the assignment out.
+          if (quoted) ++out.count;
+          break;
+        case StateWord::ConOrdenDeCompra:
+        case StateWord::Recibidas:
+          if (quoted && orderedFromQuotation(s == StateWord::Recibidas)) ++out.count;
+          break;
+        case StateWord::Generales:
+        case StateWord::None:
+          break;
+      }
+    }
+    RQUZ.endStatement();
+  }
+  // Every word but "Generadas" needs an assignment that counted.
+  if (s != StateWord::Generadas && out.count == 0) out.excluded = true;
+  return out;
+}
+
+bool StateTests::requisitionInState(StateWord s) {
+  if (!filters(s)) return true;
+  auto& RQU = gxdata::RQU();
+  if (!headerInState(s, RQU.ESTADO.view())) return false;
+  auto& RQUI = gxdata::RQUI();
+  const Statement statement =
+      "SELECT * FROM RQUI WHERE RQUI.CNSRQU = " + literal(RQU.CNSRQU.view()) +
+      " ORDER BY RQUI.CNSRQU";
+  if (const db::Status st = RQUI.sql(statement.view()); !st.ok()) {
+    refused(statement.view(), st);
+    return false;
+  }
+  while (goOn_ && RQUI.next().ok()) {
+    if (!itemState(s).excluded) {
+      RQUI.endStatement();
+      return true;
+    }
+  }
+  RQUI.endStatement();
+  return false;
+}
+
+void StateTests::followUp(FollowUpForm form) {
+  auto& RQUZ = gxdata::RQUZ();
+  auto& OCPI = gxdata::OCPI();
+  auto& OCP = gxdata::OCP();
+  auto& RMRI = gxdata::RMRI();
+  auto& RMR = gxdata::RMR();
+  const bool receipt = form == FollowUpForm::ToReceipt;
+  OCP.clear();
+  OCPI.clear();
+  if (receipt) {
+    RMRI.clear();
+    RMR.clear();
+  }
+  if (RQUZ.CNSCTZ.blank()) return;  // no quotation: nothing follows
+
+  // The first purchase-order item made from the quotation item.
+  bool found = false;
+  if (!receipt) {
+    OCPI.CNSCTZ = RQUZ.CNSCTZ;
+    OCPI.ITEM_CTZ = RQUZ.ITEM_CTZ;
+    found = OCPI.set(OCPI.OCPILLAVE1, 2).ok() && OCPI.next().ok() && OCPI.CNSCTZ == RQUZ.CNSCTZ &&
+            OCPI.ITEM_CTZ == RQUZ.ITEM_CTZ;
+  } else {
+    const Statement statement =
+        "SELECT * FROM OCPI WHERE OCPI.CNSCTZ = " + literal(RQUZ.CNSCTZ.view()) +
+        " AND OCPI.ITEM_CTZ = " + literal(RQUZ.ITEM_CTZ.view()) + " ORDER BY OCPI.CNSCTZ";
+    if (const db::Status st = OCPI.sql(statement.view()); !st.ok())
+      refused(statement.view(), st);
+    else
+      found = OCPI.next().ok();
+    OCPI.endStatement();
+  }
+  if (!found) {
+    OCPI.clear();
+    return;
+  }
+
+  OCP.CNSOCP = OCPI.CNSOCP;
+  if (!OCP.get(OCP.OCPLLAVE0).ok()) {
+    OCP.clear();
+    if (receipt) return;
+  }
+  if (!receipt) return;
+
+  // The first receipt item of the order item, and its receipt.
+  const Statement statement =
+      "SELECT * FROM RMRI WHERE RMRI.CNSOCP = " + literal(OCPI.CNSOCP.view()) +
+      " AND RMRI.ITEM_OC = " + literal(OCPI.ITEM_OC.view()) + " ORDER BY RMRI.CNSOCP";
+  found = false;
+  if (const db::Status st = RMRI.sql(statement.view()); !st.ok())
+    refused(statement.view(), st);
+  else
+    found = RMRI.next().ok();
+  RMRI.endStatement();
+  if (!found) {
+    RMRI.clear();
+    RMR.clear();
+    return;
+  }
+  RMR.CNSRMR = RMRI.CNSRMR;
+  if (!RMR.get(RMR.RMRLLAVE0).ok()) RMR.clear();
+}
+
+}  // namespace pavrq::queries
