@@ -1,5 +1,6 @@
 #include "pavrq/core/exports.h"
 
+#include "pavrq/queries/queries.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
 
@@ -18,7 +19,8 @@ const std::vector<Export>& exports() {
       {"PAVRQ:SLCPROASG", "Pavrq:SlcPROasg", "Asignaciones por Proveedor", nullptr},
       {"PAVRQ:SLCARTGSAP", "Pavrq:SlcARTGSAP", "Quien Suministra Articulos", nullptr},
       {"PAVRQ:SLCGSAGSAP", "Pavrq:SlcGSAGSAP", "Ranking de Proveedores", nullptr},
-      {"PAVRQ:SLCRQUESTADO", "Pavrq:SlcRQUestado", "Consulta Estado de Requisiciones", nullptr},
+      {"PAVRQ:SLCRQUESTADO", "Pavrq:SlcRQUestado", "Consulta Estado de Requisiciones",
+       SlcRQUestado},
       {"PAVRQ:SLCARTQVIA", "Pavrq:SlcARTqvia", "Articulos Cantidades - Via", nullptr},
       {"PAVRQ:WINGENCTZ", "pavrq:WinGenCTZ", "Generación de Cotizaciones", nullptr},
       {"PAVRQ:WINSLCRQU", "Pavrq:WinSlcRQU", "Impresión Por Rango de Requisiciones", nullptr},
@@ -27,9 +29,9 @@ const std::vector<Export>& exports() {
        nullptr},
       {"PAVRQ:BRWGSAP", "pAVRQ:BrwGSAP", "Grupos de Suministros por Proveedor", nullptr},
       {"PAVRQ:FRMQCLRQUZ", "pavrq:FrmQCLRQUZ", "Asignar Clasificacion", nullptr},
-      {"PAVRQ:SLCRQURQUZ", "pavrq:SlcRQURQUZ", "Consulta de Requisiciones", nullptr},
+      {"PAVRQ:SLCRQURQUZ", "pavrq:SlcRQURQUZ", "Consulta de Requisiciones", SlcRQURQUZ},
       {"PAVRQ:WINCLARQUZ", "pavrq:winclaRQUZ", "Seleccion de Campos de Clasificacion", nullptr},
-      {"PAVRQ:SLCRQURQUI", "pavrq:SlcRQURQUI", "Consulta de Requisiciones", nullptr},
+      {"PAVRQ:SLCRQURQUI", "pavrq:SlcRQURQUI", "Consulta de Requisiciones", SlcRQURQUI},
       {"PAVRQ:RPTRQURQUI", "pavrq:RptRQURQUI", "", nullptr},
       {"PAVRQ:PARASGRQU", "pavrq:ParAsgRQU", "Asignar Requisiciones Global", nullptr},
       {"PAVRQ:VALIDAASG", "", "", nullptr},
