@@ -15,6 +15,8 @@ rt::Text<250> STRING;
 rt::Text<20> INDICE;
 rt::Text<4> UND;
 rt::Queue<gxdata::QCL_Row> QCL;
+gxdata::QCL_Row QCLROW;
+size_t QCLPOS = 0;
 rt::Text<10040> FILTRADO;
 rt::Text<10040> ORDEN;
 rt::Text<255> RPMTO;

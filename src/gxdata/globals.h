@@ -29,6 +29,8 @@ extern rt::Text<250> STRING;            // parameter of the sibling selectors ("
 extern rt::Text<20> INDICE;             // dimension index being validated or looked up
 extern rt::Text<4> UND;                 // unit of the item's article; "UND" for a machine
 extern rt::Queue<gxdata::QCL_Row> QCL;  // classification criteria, by ascending SORTPRIO
+extern gxdata::QCL_Row QCLROW;          // the row of GLO:QCL a classification form edits
+extern size_t QCLPOS;                   // its position in GLO:QCL (from 1; 0 = none)
 extern rt::Text<10040> FILTRADO;        // SQL conditions of a generation or report
 extern rt::Text<10040> ORDEN;           // SQL order of a generation or report
 extern rt::Text<255> RPMTO;             // grouping expression of quotation generation

@@ -1,6 +1,7 @@
 #include "pavrq/core/exports.h"
 
 #include "pavrq/queries/queries.h"
+#include "pavrq/quotations/quotations.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
 
@@ -22,15 +23,16 @@ const std::vector<Export>& exports() {
       {"PAVRQ:SLCRQUESTADO", "Pavrq:SlcRQUestado", "Consulta Estado de Requisiciones",
        SlcRQUestado},
       {"PAVRQ:SLCARTQVIA", "Pavrq:SlcARTqvia", "Articulos Cantidades - Via", nullptr},
-      {"PAVRQ:WINGENCTZ", "pavrq:WinGenCTZ", "Generación de Cotizaciones", nullptr},
+      {"PAVRQ:WINGENCTZ", "pavrq:WinGenCTZ", "Generación de Cotizaciones", WinGenCTZ},
       {"PAVRQ:WINSLCRQU", "Pavrq:WinSlcRQU", "Impresión Por Rango de Requisiciones", nullptr},
       {"PAVRQ:WINASIGNARQU", "pavrq:WinAsignaRQU", "Asignación de Requisiciones", nullptr},
       {"PAVRQ:WINGENRQUAUTO", "pavrq:WinGenRquAuto", "Generación de Requisiciones Automáticas",
        nullptr},
       {"PAVRQ:BRWGSAP", "pAVRQ:BrwGSAP", "Grupos de Suministros por Proveedor", nullptr},
-      {"PAVRQ:FRMQCLRQUZ", "pavrq:FrmQCLRQUZ", "Asignar Clasificacion", nullptr},
+      {"PAVRQ:FRMQCLRQUZ", "pavrq:FrmQCLRQUZ", "Asignar Clasificacion", FrmQCLRQUZ},
       {"PAVRQ:SLCRQURQUZ", "pavrq:SlcRQURQUZ", "Consulta de Requisiciones", SlcRQURQUZ},
-      {"PAVRQ:WINCLARQUZ", "pavrq:winclaRQUZ", "Seleccion de Campos de Clasificacion", nullptr},
+      {"PAVRQ:WINCLARQUZ", "pavrq:winclaRQUZ", "Seleccion de Campos de Clasificacion",
+       winclaRQUZ},
       {"PAVRQ:SLCRQURQUI", "pavrq:SlcRQURQUI", "Consulta de Requisiciones", SlcRQURQUI},
       {"PAVRQ:RPTRQURQUI", "pavrq:RptRQURQUI", "", nullptr},
       {"PAVRQ:PARASGRQU", "pavrq:ParAsgRQU", "Asignar Requisiciones Global", nullptr},
