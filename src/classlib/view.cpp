@@ -256,6 +256,8 @@ BrowseView::Plan BrowseView::makePlan() {
     if (!split.sql.empty()) plan.conditions.push_back(split.sql);
     plan.perRow = std::move(split.perRow);
   }
+  if (sqlCondition_)
+    if (std::string c = sqlCondition_(); !c.empty()) plan.conditions.push_back("(" + c + ")");
   return plan;
 }
 

@@ -116,6 +116,12 @@ class BrowseView {
   // refused (BadRequest with the parser's message) and the filter stays as it was.
   db::Status setFilter(std::string_view text);
   const std::string& filter() const { return filterText_; }
+  // A condition in SQL on the main table's row, asked for at each read and added to the page's
+  // statement as it is ("" for none): for what the filter language cannot say, such as whether
+  // a related row exists. Its values must come through the SQL literal function.
+  void setSqlCondition(std::function<std::string()> condition) {
+    sqlCondition_ = std::move(condition);
+  }
   // The procedure's names (GLO:, LOC:...), asked for everything the view's tables do not hold.
   void setNames(rt::expr::Resolver* parent);
   // A name the fill hook computes for each row (LOC:EXIST): filters that use it are tested
@@ -209,6 +215,7 @@ class BrowseView {
 
   std::function<void()> fill_;
   std::function<void(ViewRow&)> capture_;
+  std::function<std::string()> sqlCondition_;
 
   std::vector<ViewRow> rows_;
   std::string pageOrder_;  // the order the page was read in; another order starts afresh
