@@ -64,12 +64,12 @@ classlib::Level RequisitionQuery::setup() {
   RQU_.COMPANIA = GLO::CIAUSR;
   RQU_.BODEGA = GLO::BODEGA;
   requisitionNames_.bind("loc:keep", [this] { return rt::expr::Value(keepRequisition() ? 1 : 0); });
-  requisitionNames_.bind("loc:header", [this] { return rt::expr::Value(headerCode()); });
   requisitionView_.setNames(&requisitionNames_);
   requisitionView_.addRowValue("LOC:KEEP");
   requisitionView_.addOrder(&RQU_.RQULLAVE, classlib::LocatorKind::Step, "RQU:NRO_RQU");
   requisitionView_.setRange(2);
   (void)requisitionView_.setFilter(requisitionFilter());  // constants of the window that parse
+  requisitionView_.setSqlCondition([this] { return requisitionSql(); });
 
   // The items of the highlighted requisition.
   itemNames_.bind("loc:keep", [this] { return rt::expr::Value(keepItem() ? 1 : 0); });
@@ -79,6 +79,7 @@ classlib::Level RequisitionQuery::setup() {
   RQUI_.CNSRQU = RQU_.CNSRQU;
   itemView_.setRange(1);
   (void)itemView_.setFilter(itemFilter());
+  itemView_.setSqlCondition([this] { return itemSql(); });
   items_->follow(*requisitions_, [this] { RQUI_.CNSRQU = RQU_.CNSRQU; });
 
   // The assignments of the highlighted item, each with its supplier, quotation and what

@@ -63,14 +63,14 @@ class RequisitionQuery : public core::Frame<classlib::WindowManager> {
   void makeLists(const QueryUses& uses, std::vector<std::string> restrictable);
 
   // The filters of the two upper lists ("" for none). In them LOC:KEEP is keepRequisition()
-  // or keepItem(), tested for each row read with the row in its table's buffer, and
-  // LOC:HEADER (requisitions) is headerCode(), read once for each page read, so a condition
-  // on it goes into the page's statement.
+  // or keepItem(), tested for each row read with the row in its table's buffer.
   virtual const char* requisitionFilter() const { return ""; }
   virtual const char* itemFilter() const { return ""; }
   virtual bool keepRequisition() { return true; }
   virtual bool keepItem() { return true; }
-  virtual int headerCode() { return 0; }
+  // SQL conditions on the two upper lists' rows, made again for each page read ("" for none).
+  virtual std::string requisitionSql() { return ""; }
+  virtual std::string itemSql() { return ""; }
   // Fills the related columns of an assignment row (supplier name, quotation, follow-up).
   virtual void fillAssignment() {}
 

@@ -30,6 +30,52 @@ StateWord chosenStateWord() {
   return stateWordOf(GLO::ESTADORQU.view());
 }
 
+namespace {
+
+// The assignments of the RQUI row, those with a quotation, and the purchase-order items of
+// such an assignment's quotation item. A missing value reads as blank or 0, as in a buffer.
+constexpr const char* kAssignments =
+    "SELECT 1 FROM RQUZ WHERE RQUZ.CNSRQU = RQUI.CNSRQU AND RQUZ.ITEM_RQU = RQUI.ITEM_RQU "
+    "AND RQUZ.ARTICULO = RQUI.ARTICULO";
+constexpr const char* kQuoted = "COALESCE(TRIM(RQUZ.CNSCTZ), '') <> ''";
+constexpr const char* kOrderItems =
+    "SELECT 1 FROM OCPI WHERE OCPI.CNSCTZ = RQUZ.CNSCTZ AND OCPI.ITEM_CTZ = RQUZ.ITEM_CTZ";
+
+}  // namespace
+
+std::string itemCondition(StateWord s) {
+  const std::string assignments = kAssignments;
+  switch (s) {
+    case StateWord::Generadas:
+      return "NOT EXISTS (" + assignments + " AND " + kQuoted + ")";
+    case StateWord::Asignadas:
+      return "EXISTS (" + assignments + " AND NOT " + kQuoted + ")";
+    case StateWord::ConCotizacion:
+      return "EXISTS (" + assignments + " AND " + kQuoted + ")";
+    case StateWord::ConOrdenDeCompra:
+      return "EXISTS (" + assignments + " AND " + kQuoted + " AND EXISTS (" + kOrderItems + "))";
+    case StateWord::Recibidas:
+      return "EXISTS (" + assignments + " AND " + kQuoted + " AND EXISTS (" + kOrderItems +
+             " AND COALESCE(OCPI.Q_RECIBIDA, 0) <> 0))";
+    case StateWord::Generales:
+    case StateWord::None:
+      return "";
+  }
+  return "";
+}
+
+std::string requisitionCondition(StateWord s) {
+  const std::string items = itemCondition(s);
+  if (items.empty()) return "";
+  // One-character codes compare as texts: a missing one is blank, below "1".
+  const std::string estado = "COALESCE(RQU.ESTADO, '')";
+  const std::string header = s == StateWord::Generadas   ? estado + " < '2'"
+                             : s == StateWord::Asignadas ? estado + " = '2'"
+                                                         : estado + " >= '2'";
+  return header + " AND EXISTS (SELECT 1 FROM RQUI WHERE RQUI.CNSRQU = RQU.CNSRQU AND " + items +
+         ")";
+}
+
 bool StateTests::refused(std::string_view statement, const db::Status& st) {
   if (failed_ && !failed_(statement, st)) goOn_ = false;
   return true;

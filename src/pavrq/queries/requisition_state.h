@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -54,6 +55,12 @@ struct ItemState {
   bool excluded = false;  // false: the item is in the state
   int count = 0;          // the assignments that counted (the test stops at the first)
 };
+
+// The same tests as conditions of an SQL statement that reads RQUI rows (itemCondition) or RQU
+// rows (requisitionCondition), for a list that reads only the rows in the state, a page at a
+// time: they keep exactly the rows the tests below keep. "" when the word filters nothing.
+std::string itemCondition(StateWord s);
+std::string requisitionCondition(StateWord s);
 
 enum class FollowUpForm {
   ToOrder,    // the purchase order and its item, found by key

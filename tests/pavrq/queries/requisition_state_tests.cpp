@@ -1,5 +1,6 @@
 // The state words, the item and requisition state tests and the assignment follow-up: one
-// table of item situations and one of requisitions, each tested under every word.
+// table of item situations and one of requisitions, each tested under every word, by the
+// tests and by their SQL conditions.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -53,6 +54,17 @@ std::string verdicts(const std::function<bool()>& inState) {
 
 class StateTestsTest : public QueryTest {
  protected:
+  // Whether the statement over `table` with `condition` (the SQL form of a test) finds a row.
+  static bool found(db::Table& table, const std::string& where, const std::string& condition) {
+    const std::string statement = "SELECT * FROM " + table.decl().name() + " WHERE " + where +
+                                  (condition.empty() ? "" : " AND (" + condition + ")");
+    const db::Status st = table.sql(statement);
+    EXPECT_TRUE(st.ok()) << st.text() << "\n" << statement;
+    const bool any = st.ok() && table.next().ok();
+    table.endStatement();
+    return any;
+  }
+
   StateTests tests{[](std::string_view, const db::Status&) { return true; }};
 };
 
@@ -111,6 +123,12 @@ TEST_F(StateTestsTest, ItemStateFollowsItsAssignmentsQuotationsOrdersAndReceipts
                 return !tests.itemState(pavrq::queries::chosenStateWord()).excluded;
               }),
               c.expected);
+    EXPECT_EQ(verdicts([&] {
+                return found(gxdata::RQUI(), "RQUI.CNSRQU = '" + key + "'",
+                             pavrq::queries::itemCondition(pavrq::queries::chosenStateWord()));
+              }),
+              c.expected)
+        << "as an SQL condition";
     ok(db::exec("DELETE FROM OCPI"));
   }
 }
@@ -160,6 +178,13 @@ TEST_F(StateTestsTest, RequisitionNeedsItsStateCodeToSuitTheWordAndOneItemInTheS
                 return tests.requisitionInState(pavrq::queries::chosenStateWord());
               }),
               c.expected);
+    EXPECT_EQ(verdicts([&] {
+                return found(
+                    gxdata::RQU(), "RQU.CNSRQU = '" + key + "'",
+                    pavrq::queries::requisitionCondition(pavrq::queries::chosenStateWord()));
+              }),
+              c.expected)
+        << "as an SQL condition";
     ok(db::exec("DELETE FROM OCPI"));
   }
 }
