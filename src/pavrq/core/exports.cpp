@@ -1,5 +1,9 @@
 #include "pavrq/core/exports.h"
 
+#include <algorithm>
+#include <set>
+
+#include "pavrq/core/procedure.h"
 #include "pavrq/queries/queries.h"
 #include "pavrq/quotations/quotations.h"
 #include "pavrq/requisitions/requisitions.h"
@@ -7,12 +11,15 @@
 
 namespace pavrq::core {
 
-// Procedures appear here as they are built; the host shows the others as not available.
-const std::vector<Export>& exports() {
+namespace {
+
+// The module's exports that are not declared yet: the host shows those without a procedure as
+// not available. A declared procedure (core/procedure.h) brings its own row, which takes the
+// place of a row here with the same export name.
+const std::vector<Export>& undeclared() {
   static const std::vector<Export> table = {
       {"PAVRQ:INIT", "", "", nullptr},
       {"PAVRQ:KILL", "", "", nullptr},
-      {"PAVRQ:FRMRQU", "pavrq:FrmRQU", "Registro de Requisición", FrmRQU},
       {"PAVRQ:BRWRQU", "pavrq:BrwRQU", "Requisiciones", BrwRQU},
       {"PAVRQ:FRMRQUI", "pavrq:FrmRQUI", "Registro de Items de Requisición", FrmRQUI},
       {"PAVRQ:SLCART", "Pavrq:SlcART", "Consulta de Articulos", nullptr},
@@ -48,6 +55,30 @@ const std::vector<Export>& exports() {
       {"PAVRQ:FRMQCLRQU", "pavrq:FrmQCLRQU", "Asignar Clasificacion", nullptr},
       {"PAVRQ:RPTRQIRESCLA", "pavrq:RptRQIResCla", "", nullptr},
   };
+  return table;
+}
+
+std::vector<Export> merged() {
+  std::vector<Export> out;
+  std::set<std::string> declared;
+  std::vector<Export> fromDeclarations;
+  for (const Registered& r : declaredProcedures()) {
+    const Identity& id = *r.identity;
+    declared.insert(id.exportName);
+    fromDeclarations.push_back({id.exportName, id.procedureName, id.title, id.run});
+  }
+  for (const Export& e : undeclared())
+    if (!declared.count(e.exportName)) out.push_back(e);
+  std::sort(fromDeclarations.begin(), fromDeclarations.end(),
+            [](const Export& a, const Export& b) { return a.exportName < b.exportName; });
+  out.insert(out.end(), fromDeclarations.begin(), fromDeclarations.end());
+  return out;
+}
+
+}  // namespace
+
+const std::vector<Export>& exports() {
+  static const std::vector<Export> table = merged();
   return table;
 }
 

@@ -1,6 +1,7 @@
 #include "pavrq/core/frame.h"
 
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 
 #include "gxdata/globals.h"
@@ -16,6 +17,11 @@ namespace {
 
 std::mutex endMutex;
 std::function<void()> endApplication = [] { std::exit(EXIT_FAILURE); };
+LabelFault labelFault = [](const std::string& procedure, const std::vector<std::string>& labels) {
+  for (const std::string& l : labels)
+    std::cerr << "PAVRQ: " << procedure << " names the control " << l
+              << ", which its window does not have; the procedure does not start\n";
+};
 
 // Character n (counted from 1) of a setting text, blank past its end. Positions count
 // characters, not bytes: a caption before the flags may hold accented letters. A character of
@@ -52,6 +58,38 @@ void setUsable(rt::Window& w, std::string_view use, bool usable) {
 }
 
 }  // namespace
+
+void setLabelFault(LabelFault fault) {
+  std::lock_guard lock(endMutex);
+  labelFault = std::move(fault);
+}
+
+rt::ControlId FrameBase::checkedId(const rt::Window& w, std::string_view use) {
+  const rt::ControlId id = w.idOf(use);
+  if (id == rt::kNoControl) missing_.emplace_back(use);
+  return id;
+}
+
+bool FrameBase::labelsHold(const rt::Window& w) {
+  std::vector<std::string> missing = missing_;
+  for (const std::string& use : namedLabels())
+    if (!w.find(use)) missing.push_back(use);
+  for (const keoserv::FieldEntry& f : fieldList_)
+    if (const std::string use = clipped(f.USO.view()); !w.find(use)) missing.push_back(use);
+  for (const std::string& use : restrictable_)
+    if (!w.find(use)) missing.push_back(use);
+  for (const FrameList& l : lists_)
+    for (const std::string* b : {&l.buttons.insert, &l.buttons.change, &l.buttons.remove})
+      if (!b->empty() && !w.find(*b)) missing.push_back(*b);
+  if (missing.empty()) return true;
+  LabelFault fault;
+  {
+    std::lock_guard lock(endMutex);
+    fault = labelFault;
+  }
+  if (fault) fault(name_, missing);
+  return false;
+}
 
 void setEndApplication(std::function<void()> end) {
   std::lock_guard lock(endMutex);

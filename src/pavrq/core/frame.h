@@ -37,6 +37,12 @@ enum class SqlRule {
 // ending means (the default ends the process).
 void setEndApplication(std::function<void()> end);
 
+// A window that lacks controls its procedure names does not start: the frame hands the labels
+// to this (the default writes them to the error output; tests make it a failure).
+using LabelFault =
+    std::function<void(const std::string& procedureName, const std::vector<std::string>& labels)>;
+void setLabelFault(LabelFault fault);
+
 // The parts of the frame that do not depend on the kind of manager.
 class FrameBase {
  public:
@@ -60,6 +66,10 @@ class FrameBase {
   const std::vector<keoserv::ControlEntry>& controlList() const { return controlList_; }
   const std::vector<keoserv::FieldEntry>& fieldList() const { return fieldList_; }
 
+  // The control of `use`; a label the window does not have is noted, and the frame then
+  // refuses to start (see setLabelFault).
+  rt::ControlId checkedId(const rt::Window& w, std::string_view use);
+
   // A statement the database refused, under one of the two rules: shows the stop message;
   // answers false when the user chose to end the application.
   bool sqlFailed(std::string_view statement, const db::Status& status, SqlRule rule);
@@ -75,6 +85,11 @@ class FrameBase {
   classlib::Level takeHotKey(const rt::Event& e);
   // The request a child procedure runs with: view when the user holds none of the rights.
   uint8_t childRequest(uint8_t request) const;
+  // The labels named and not found so far, and those a declaration names that `w` lacks; true
+  // when there were none. Otherwise the fault is told and the start refused.
+  bool labelsHold(const rt::Window& w);
+  // The labels the procedure names besides those noted by checkedId (a declaration's).
+  virtual std::vector<std::string> namedLabels() const { return {}; }
 
  private:
   struct FrameList {
@@ -88,6 +103,7 @@ class FrameBase {
   std::vector<keoserv::ControlEntry> controlList_;
   std::vector<keoserv::FieldEntry> fieldList_;
   std::vector<FrameList> lists_;
+  std::vector<std::string> missing_;
 };
 
 // The errors object of the module, for the template below.
@@ -105,6 +121,8 @@ class Frame : public Manager, public FrameBase {
 
   // The procedure's own start, after the frame's steps and before the list actions.
   virtual classlib::Level setup() { return classlib::Level::Benign; }
+  // The declared part of the start (titles, list orders and ranges), just before setup().
+  virtual classlib::Level beforeSetup() { return classlib::Level::Benign; }
   // The procedure child `number` runs; an empty function for a number the window has not.
   virtual std::function<void()> childProcedure(int number) {
     (void)number;
@@ -127,6 +145,7 @@ class Frame : public Manager, public FrameBase {
     takeRequest(*this);  // also links the module objects and clears the request variables
     this->errors = &frameErrors();
     this->translator = &frameTranslator();
+    if (!labelsHold(this->window())) return Level::Fatal;
     if (!checkAccess()) return Level::Fatal;
     if (this->cancelControl() == rt::kNoControl) {
       rt::ControlId c = this->window().idOf("?Cancel");
@@ -142,6 +161,7 @@ class Frame : public Manager, public FrameBase {
     }
     applyRestrictions(this->window(), this->request());
     this->window().alert(rt::kAltF11);
+    if (const Level l = beforeSetup(); l != Level::Benign) return l;
     if (const Level l = setup(); l != Level::Benign) return l;
     applyListActions(this->window());
     return Level::Benign;

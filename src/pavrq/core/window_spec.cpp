@@ -35,6 +35,12 @@ void addSpecControl(rt::Window& w, SpecKind kind, const char* use, const char* t
     case SpecKind::Button:
       c = rt::Control::button(use, text);
       break;
+    case SpecKind::Display:
+      c = rt::Control::displayText(use, text, binding, picture);
+      break;
+    case SpecKind::List:
+      c = rt::Control::listBox(use, {});
+      break;
   }
   const bool field =
       kind == SpecKind::Entry || kind == SpecKind::Memo || kind == SpecKind::DropList;

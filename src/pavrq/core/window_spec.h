@@ -13,7 +13,9 @@
 
 namespace pavrq::core {
 
-enum class SpecKind { Sheet, Tab, Group, Entry, Memo, DropList, Check, Button };
+// Display: a text shown and never edited (a description), through its picture. List: a list
+// box, whose columns a declared procedure gives in its list.
+enum class SpecKind { Sheet, Tab, Group, Entry, Memo, DropList, Check, Button, Display, List };
 
 // `Vars` is what the bindings are taken from (the record buffer, the form's variables).
 template <class Vars>

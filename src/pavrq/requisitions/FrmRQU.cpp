@@ -7,7 +7,6 @@
 // form stays open with everything else the user typed. The next "Aceptar" reuses that same
 // number instead of taking another, so a refused attempt leaves no gap in the numbering; only
 // giving up after a refusal loses the number.
-#include <array>
 #include <functional>
 #include <string>
 
@@ -17,8 +16,8 @@
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
 #include "keoserv/keoserv.h"
+#include "pavrq/core/declared_frame.h"
 #include "pavrq/core/frame.h"
-#include "pavrq/core/window_spec.h"
 #include "pavrq/requisitions/internal_key.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
@@ -30,12 +29,7 @@ namespace pavrq {
 
 namespace {
 
-// ----- The window, in window order. -----
-
-constexpr const char* kProcedureName = "pavrq:FrmRQU";
-constexpr const char* kTitle = "Registro de Requisición";
-constexpr const char* kInsertTitle = "Insertando Requisición";
-constexpr const char* kChangeTitle = "Cambiando  Requisición";
+// ----- The declaration. -----
 
 constexpr const char* kFixedAsset = "Activo Fijo";
 constexpr const char* kStock = "Stock";
@@ -46,66 +40,66 @@ struct FormVars {
   gxdata::RQU_Table& RQU;
   rt::Text<11>& kindText;
 };
-using ControlSpec = core::ControlSpec<FormVars>;
 using Kind = core::SpecKind;
-
-constexpr ControlSpec kWindow[] = {
-    {Kind::Sheet, "?CurrentTab", "", "", "", "", nullptr},
-    {Kind::Tab, "?Tab:1", "General", "", "", "?CurrentTab", nullptr},
-    {Kind::Entry, "?RQU:BODEGA", "Bodega :", "@s2", "Código de la Bodega", "?Tab:1",
-     [](FormVars& v) { return rt::Binding::of(v.RQU.BODEGA); }},
-    {Kind::Entry, "?RQU:NRO_RQU", "Número :", "@s16", "Número de la Requisición", "?Tab:1",
-     [](FormVars& v) { return rt::Binding::of(v.RQU.NRO_RQU); }},
-    {Kind::DropList, "?RQU:TIPO_REQ", "Tipo de Articulo :", "",
-     "Tipo de Requisición: Stock,Cargo dir,Act", "?Tab:1",
-     [](FormVars& v) { return rt::Binding::of(v.kindText); }},
-    {Kind::Check, "?RQU:CARGOD", "Cargo Directo ?", "",
-     "Genera de una vez la Orden de Compra sin necesidad de Cotización", "?Tab:1",
-     [](FormVars& v) { return rt::Binding::of(v.RQU.CARGOD); }},
-    {Kind::Group, "?Group1", "Fechas de :", "", "", "?Tab:1", nullptr},
-    {Kind::Entry, "?RQU:F_SOLICITUD", "Solicitud :", "@d6.", "Fecha de la Solicitud", "?Group1",
-     [](FormVars& v) { return rt::Binding::of(v.RQU.F_SOLICITUD); }},
-    {Kind::Button, "?Button5", "...", "", "", "?Group1", nullptr},
-    {Kind::Entry, "?RQU:F_REQUERIDA", "Requerida :", "@d6.", "Fecha Esperada para la Compra",
-     "?Group1", [](FormVars& v) { return rt::Binding::of(v.RQU.F_REQUERIDA); }},
-    {Kind::Button, "?Button6", "...", "", "", "?Group1", nullptr},
-    {Kind::Entry, "?RQU:NRO_COTIZ", "# de Cotizaciones :", "@n1",
-     "Número de Cotizaciones Requeridas", "?Tab:1",
-     [](FormVars& v) { return rt::Binding::of(v.RQU.NRO_COTIZ); }},
-    {Kind::Entry, "?RQU:USUARIO", "Solicitante :", "@s20", "Solicitante de la Compra", "?Tab:1",
-     [](FormVars& v) { return rt::Binding::of(v.RQU.USUARIO); }},
-    {Kind::Button, "?CallLookup", "...", "", "", "?Tab:1", nullptr},
-    {Kind::Entry, "?RQU:ESTADO", "Estado :", "@s1", "Estado de la Requsición", "?Tab:1",
-     [](FormVars& v) { return rt::Binding::of(v.RQU.ESTADO); }},
-    {Kind::Memo, "?RQU:OBSERVACIONES", "Observaciones :", "", "NOTAS ACLARATORIAS", "?Tab:1",
-     [](FormVars& v) { return rt::Binding::of(v.RQU.OBSERVACIONES); }},
-    {Kind::Button, "?OK", "Aceptar", "", "", "", nullptr},
-    {Kind::Button, "?Cancel", "Cancelar", "", "", "", nullptr},
-    {Kind::Button, "?Help", "Ayuda", "", "", "", nullptr},
-};
-
-// The fields with screen settings (table prefix "RQU") and the controls that can be
-// restricted, in window order.
-constexpr const char* kFieldPrefix = "RQU";
-constexpr std::array kSettingFields{"?RQU:BODEGA",      "?RQU:NRO_RQU",   "?RQU:F_SOLICITUD",
-                                    "?RQU:F_REQUERIDA", "?RQU:NRO_COTIZ", "?RQU:USUARIO",
-                                    "?RQU:ESTADO"};
-constexpr std::array kRestrictable{"?RQU:BODEGA",
-                                   "?RQU:NRO_RQU",
-                                   "?RQU:F_SOLICITUD",
-                                   "?Button5",
-                                   "?RQU:F_REQUERIDA",
-                                   "?Button6",
-                                   "?RQU:NRO_COTIZ",
-                                   "?RQU:USUARIO",
-                                   "?CallLookup",
-                                   "?RQU:ESTADO",
-                                   "?OK",
-                                   "?Cancel",
-                                   "?Help"};
+using core::kBoth;
+using core::kRestricted;
 
 // Child 1: the employee lookup of TOBLIN.
 constexpr int kRequesterLookup = 1;
+
+const core::Declaration<FormVars> kFrmRQU{
+    .identity = {.exportName = "PAVRQ:FRMRQU",
+                 .procedureName = "pavrq:FrmRQU",
+                 .title = "Registro de Requisición",
+                 .run = FrmRQU,
+                 .insertTitle = "Insertando Requisición",
+                 .changeTitle = "Cambiando  Requisición"},
+    .controls =
+        {
+            {Kind::Sheet, "?CurrentTab"},
+            {Kind::Tab, "?Tab:1", "General", "", "", "?CurrentTab"},
+            {Kind::Entry, "?RQU:BODEGA", "Bodega :", "@s2", "Código de la Bodega", "?Tab:1",
+             [](FormVars& v) { return rt::Binding::of(v.RQU.BODEGA); }, kBoth},
+            {Kind::Entry, "?RQU:NRO_RQU", "Número :", "@s16", "Número de la Requisición", "?Tab:1",
+             [](FormVars& v) { return rt::Binding::of(v.RQU.NRO_RQU); }, kBoth},
+            {Kind::DropList,
+             "?RQU:TIPO_REQ",
+             "Tipo de Articulo :",
+             "",
+             "Tipo de Requisición: Stock,Cargo dir,Act",
+             "?Tab:1",
+             [](FormVars& v) { return rt::Binding::of(v.kindText); },
+             0,
+             {kFixedAsset, kStock}},
+            {Kind::Check, "?RQU:CARGOD", "Cargo Directo ?", "",
+             "Genera de una vez la Orden de Compra sin necesidad de Cotización", "?Tab:1",
+             [](FormVars& v) { return rt::Binding::of(v.RQU.CARGOD); }},
+            {Kind::Group, "?Group1", "Fechas de :", "", "", "?Tab:1"},
+            {Kind::Entry, "?RQU:F_SOLICITUD", "Solicitud :", "@d6.", "Fecha de la Solicitud",
+             "?Group1", [](FormVars& v) { return rt::Binding::of(v.RQU.F_SOLICITUD); }, kBoth},
+            {Kind::Button, "?Button5", "...", "", "", "?Group1", {}, kRestricted},
+            {Kind::Entry, "?RQU:F_REQUERIDA", "Requerida :", "@d6.",
+             "Fecha Esperada para la Compra", "?Group1",
+             [](FormVars& v) { return rt::Binding::of(v.RQU.F_REQUERIDA); }, kBoth},
+            {Kind::Button, "?Button6", "...", "", "", "?Group1", {}, kRestricted},
+            {Kind::Entry, "?RQU:NRO_COTIZ", "# de Cotizaciones :", "@n1",
+             "Número de Cotizaciones Requeridas", "?Tab:1",
+             [](FormVars& v) { return rt::Binding::of(v.RQU.NRO_COTIZ); }, kBoth},
+            {Kind::Entry, "?RQU:USUARIO", "Solicitante :", "@s20", "Solicitante de la Compra",
+             "?Tab:1", [](FormVars& v) { return rt::Binding::of(v.RQU.USUARIO); }, kBoth},
+            {Kind::Button, "?CallLookup", "...", "", "", "?Tab:1", {}, kRestricted},
+            {Kind::Entry, "?RQU:ESTADO", "Estado :", "@s1", "Estado de la Requsición", "?Tab:1",
+             [](FormVars& v) { return rt::Binding::of(v.RQU.ESTADO); }, kBoth},
+            {Kind::Memo, "?RQU:OBSERVACIONES", "Observaciones :", "", "NOTAS ACLARATORIAS",
+             "?Tab:1", [](FormVars& v) { return rt::Binding::of(v.RQU.OBSERVACIONES); }},
+            {Kind::Button, "?OK", "Aceptar", "", "", "", {}, kRestricted},
+            {Kind::Button, "?Cancel", "Cancelar", "", "", "", {}, kRestricted},
+            {Kind::Button, "?Help", "Ayuda", "", "", "", {}, kRestricted},
+        },
+    .settingsPrefix = "RQU",
+    .children = {{kRequesterLookup, toblin::SLCFUNCATG}},
+};
+const core::Registration kRegistered(kFrmRQU);
 
 // The prefix of requisition numbers in the consecutive service.
 constexpr const char* kNumberPrefix = "RQU";
@@ -116,30 +110,26 @@ constexpr const char* kNoConsecutiveCaption = " Revise GCSP";
 constexpr const char* kItemsSelect = "SELECT * FROM RQUI  WHERE  RQUI.CNSRQU =  ";
 constexpr const char* kItemsOrder = " ORDER BY RQUI.CNSRQU ";
 
-void build(rt::Window& w, FormVars vars) {
-  for (const ControlSpec& spec : kWindow)
-    core::addControl(w, spec, vars,
-                     spec.kind == Kind::DropList ? std::vector<std::string>{kFixedAsset, kStock}
-                                                 : std::vector<std::string>{});
-}
-
 // ----- The procedure. -----
 
 using classlib::Level;
 
-class FrmRQUWindow : public core::Frame<classlib::FormManager> {
+// What the window shows besides the buffer, made before the frame that binds to it.
+struct FormState {
+  rt::Text<11> kindText_;
+};
+
+class FrmRQUWindow : private FormState, public core::Declared<classlib::FormManager, FormVars> {
  public:
-  FrmRQUWindow() : Frame(kProcedureName, kTitle, gxdata::RQU()), RQU_(gxdata::RQU()) {
-    build(window_, {RQU_, kindText_});
-    kind_ = window_.idOf("?RQU:TIPO_REQ");
-    directCharge_ = window_.idOf("?RQU:CARGOD");
-    requestCalendar_ = window_.idOf("?Button5");
-    neededCalendar_ = window_.idOf("?Button6");
-    requester_ = window_.idOf("?RQU:USUARIO");
-    lookup_ = window_.idOf("?CallLookup");
-    number_ = window_.idOf("?RQU:NRO_RQU");
-    for (const char* use : kSettingFields) addField(use, kFieldPrefix);
-    setControls({kRestrictable.begin(), kRestrictable.end()});
+  FrmRQUWindow()
+      : Declared(kFrmRQU, {gxdata::RQU(), kindText_}, gxdata::RQU()), RQU_(gxdata::RQU()) {
+    kind_ = checkedId(window_, "?RQU:TIPO_REQ");
+    directCharge_ = checkedId(window_, "?RQU:CARGOD");
+    requestCalendar_ = checkedId(window_, "?Button5");
+    neededCalendar_ = checkedId(window_, "?Button6");
+    requester_ = checkedId(window_, "?RQU:USUARIO");
+    lookup_ = checkedId(window_, "?CallLookup");
+    number_ = checkedId(window_, "?RQU:NRO_RQU");
   }
 
   // A new requisition: the user's warehouse, registered, stock, requested today, with its
@@ -151,7 +141,7 @@ class FrmRQUWindow : public core::Frame<classlib::FormManager> {
     RQU_.F_SOLICITUD = rt::today();
     RQU_.COMPANIA = GLO::CIAUSR;
     RQU_.CNSRQU = requisitionKey("1");
-    return Frame::primeFields();
+    return Declared::primeFields();
   }
 
   // Once, before the window first accepts input.
@@ -168,8 +158,7 @@ class FrmRQUWindow : public core::Frame<classlib::FormManager> {
       if (hasItems) window_.at(kind_).enabled = false;
     }
     showQuotations();
-    core::setTitleByRequest(window_, request(), kInsertTitle, kChangeTitle);
-    return Frame::setup();
+    return Declared::setup();
   }
 
   Level takeAccepted(rt::ControlId control) override {
@@ -197,12 +186,12 @@ class FrmRQUWindow : public core::Frame<classlib::FormManager> {
       window_.display();
       return Level::Benign;
     }
-    return Frame::takeAccepted(control);
+    return Declared::takeAccepted(control);
   }
 
   // Completion of an insert takes the requisition's number just before the row is written.
   Level validate() override {
-    if (request() != classlib::request::kInsert) return Frame::validate();
+    if (request() != classlib::request::kInsert) return Declared::validate();
     GLO::PREFIJOCNS = kNumberPrefix;
     if (takenNumber_.blank()) takenNumber_ = brix::OGENGCSS(GLO::PREFIJOCNS.clipped(), "1", "");
     if (takenNumber_.blank()) {
@@ -211,22 +200,17 @@ class FrmRQUWindow : public core::Frame<classlib::FormManager> {
       return Level::Notify;  // the form stays open with its data
     }
     RQU_.NRO_RQU = takenNumber_;
-    return Frame::validate();
+    return Declared::validate();
   }
 
   db::Status write() override {
-    const db::Status st = Frame::write();
+    const db::Status st = Declared::write();
     if (!st.ok() && request() == classlib::request::kInsert) {
       // The row was not saved: its number must not show as if it were (see the top of the file).
       RQU_.NRO_RQU = "";
       window_.display(number_);
     }
     return st;
-  }
-
-  std::function<void()> childProcedure(int number) override {
-    if (number == kRequesterLookup) return toblin::SLCFUNCATG;
-    return {};
   }
 
  private:
@@ -279,7 +263,6 @@ class FrmRQUWindow : public core::Frame<classlib::FormManager> {
   }
 
   gxdata::RQU_Table& RQU_;
-  rt::Text<11> kindText_;
   rt::Text<16> takenNumber_;  // taken for this insert and not yet saved
   rt::ControlId kind_ = rt::kNoControl, directCharge_ = rt::kNoControl;
   rt::ControlId requestCalendar_ = rt::kNoControl, neededCalendar_ = rt::kNoControl;

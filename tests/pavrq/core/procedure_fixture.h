@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "db/status.h"
 #include "gxdata/request.h"
 #include "keoserv/admin.h"
+#include "pavrq/core/frame.h"
 #include "runtime/window/display.h"
 #include "runtime/window/script_display.h"
 #include "signed_in.h"
@@ -44,6 +46,12 @@ class ProcedureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(tdb.ok()) << tdb.error();
+    // A procedure naming a control its window lacks fails the test that runs it.
+    pavrq::core::setLabelFault(
+        [](const std::string& procedure, const std::vector<std::string>& labels) {
+          for (const std::string& l : labels)
+            ADD_FAILURE() << procedure << " names " << l << ", which its window does not have";
+        });
     ok(createTables());
     signIn();
     ok(addUser());

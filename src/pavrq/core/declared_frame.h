@@ -1,0 +1,241 @@
+// The frame of a declared procedure: builds the window from the declaration's controls, gives
+// the frame its field list and restrictable controls from the controls' flags, wires each list
+// (view, buttons, form, header sort, orders, range, filter, locator, the list it follows),
+// handles the code fields and maps child numbers to procedures. Frame::init checks every label
+// the declaration names before anything else.
+//
+//   class FrmVIAWindow : public core::Declared<classlib::FormManager, Vars> {
+//    public:
+//     FrmVIAWindow() : Declared(kFrmVIA, {gxdata::VIA()}, gxdata::VIA()) {}
+//   };
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "classlib/browse_list.h"
+#include "classlib/view.h"
+#include "gxdata/request.h"
+#include "pavrq/core/frame.h"
+#include "pavrq/core/procedure.h"
+#include "pavrq/listsort/browse_header_sort.h"
+
+namespace pavrq::core {
+
+template <class Manager, class Vars>
+class Declared : public Frame<Manager> {
+ public:
+  using Decl = Declaration<Vars>;
+
+  // `args` follow the title in the manager's constructor (a form's table).
+  template <class... Args>
+  Declared(const Decl& d, Vars vars, Args&&... args)
+      : Frame<Manager>(d.identity.procedureName, d.identity.title, std::forward<Args>(args)...),
+        decl_(d),
+        vars_(vars) {
+    build();
+  }
+
+  const Decl& declaration() const { return decl_; }
+
+  // The list (its view) of a declared list's use label.
+  classlib::BrowseList& list(std::string_view use) { return *lists_.at(listIndex(use)); }
+  classlib::BrowseView& view(std::string_view use) { return *views_.at(listIndex(use)); }
+
+  classlib::Level takeAccepted(rt::ControlId control) override {
+    for (size_t i = 0; i < codes_.size(); ++i) {
+      const CodeFieldDecl<Vars>& c = decl_.codes[i];
+      if (c.applies && !c.applies(vars_)) continue;
+      if (control == codes_[i].field) return takeCode(i);
+      if (control == codes_[i].button) return pressLookup(i);
+    }
+    return Frame<Manager>::takeAccepted(control);
+  }
+
+  std::function<void()> childProcedure(int number) override {
+    for (const ChildDecl& c : decl_.children)
+      if (c.number == number) return c.procedure;
+    return {};
+  }
+
+ protected:
+  // After a code field took a value (typed or chosen).
+  virtual void codeAccepted(const CodeFieldDecl<Vars>& code) { (void)code; }
+
+  // Reads the code's row by its key; a code without a row clears the buffer when the row
+  // says so.
+  bool readCode(const CodeFieldDecl<Vars>& c) {
+    c.putKey(vars_);
+    db::Table& t = c.table(vars_);
+    const db::Key* key = t.decl().key(c.key);
+    if (key && t.get(*key).ok()) return true;
+    if (c.clearWhenMissing) t.clear();
+    return false;
+  }
+  // The code row of `field` that applies now; nullptr for none.
+  const CodeFieldDecl<Vars>* codeOf(std::string_view field) {
+    for (const CodeFieldDecl<Vars>& c : decl_.codes)
+      if (c.field == field && (!c.applies || c.applies(vars_))) return &c;
+    return nullptr;
+  }
+
+  Vars& vars() { return vars_; }
+
+  classlib::Level beforeSetup() override {
+    if (!decl_.identity.insertTitle.empty() || !decl_.identity.changeTitle.empty())
+      setTitleByRequest(this->window(), this->request(), decl_.identity.insertTitle.c_str(),
+                        decl_.identity.changeTitle.c_str());
+    for (size_t i = 0; i < decl_.lists.size(); ++i) {
+      const ListDecl<Vars>& l = decl_.lists[i];
+      classlib::BrowseView& v = *views_[i];
+      db::Table& t = l.table(vars_);
+      for (const OrderDecl& o : l.orders)
+        v.addOrder(t.decl().key(o.key), o.locator, o.locatorField);
+      if (l.prime) l.prime(vars_);
+      if (l.range > 0) v.setRange(l.range);
+      if (!l.filter.empty()) (void)v.setFilter(l.filter);  // checked by the declaration's test
+      if (!l.follows.empty()) {
+        std::function<void(Vars&)> prime = l.prime;
+        lists_[i]->follow(list(l.follows), [this, prime] {
+          if (prime) prime(vars_);
+        });
+      }
+    }
+    return Frame<Manager>::beforeSetup();
+  }
+
+  std::vector<std::string> namedLabels() const override {
+    std::vector<std::string> named = labelProblems(decl_);
+    // Keys and locator fields of the lists, by their tables.
+    for (const ListDecl<Vars>& l : decl_.lists) {
+      db::Table& t = l.table(const_cast<Vars&>(vars_));
+      for (const OrderDecl& o : l.orders) {
+        if (!t.decl().key(o.key)) named.push_back(t.decl().name() + " key " + o.key);
+        if (!o.locatorField.empty() && t.decl().columnIndex(o.locatorField) < 0)
+          named.push_back(o.locatorField);
+      }
+    }
+    for (const CodeFieldDecl<Vars>& c : decl_.codes) {
+      db::Table& t = c.table(const_cast<Vars&>(vars_));
+      if (!t.decl().key(c.key)) named.push_back(t.decl().name() + " key " + c.key);
+    }
+    return named;
+  }
+
+ private:
+  struct CodeControls {
+    rt::ControlId field = rt::kNoControl, button = rt::kNoControl;
+  };
+
+  void build() {
+    rt::Window& w = this->window();
+    for (const ControlDecl<Vars>& c : decl_.controls) {
+      if (c.kind == SpecKind::List) {
+        addListControl(w, c);
+      } else {
+        addSpecControl(w, c.kind, c.use.c_str(), c.text.c_str(), c.picture.c_str(), c.tip.c_str(),
+                       c.parent.c_str(), c.bind ? c.bind(vars_) : rt::Binding(), c.entries);
+      }
+    }
+    std::vector<std::string> restricted;
+    for (const ControlDecl<Vars>& c : decl_.controls) {
+      if (c.flags & kSettings) this->addField(c.use, decl_.settingsPrefix);
+      if (c.flags & kRestricted) restricted.push_back(c.use);
+    }
+    this->setControls(std::move(restricted));
+
+    bool sorted = false;
+    for (const ListDecl<Vars>& l : decl_.lists) {
+      views_.push_back(std::make_unique<classlib::BrowseView>(l.table(vars_)));
+      lists_.push_back(std::make_unique<classlib::BrowseList>(*this, l.use, *views_.back()));
+      classlib::BrowseList& list = *lists_.back();
+      list.setButtons(l.buttons, l.form);
+      if (l.pageSize > 0) list.setPageSize(l.pageSize);
+      if (!l.entryLocator.empty()) list.setEntryLocator(l.entryLocator);
+      if (l.headerSort) {
+        if (!sorts_) sorts_ = std::make_unique<HeaderSortComponent>(*this);
+        sorts_->add(list);
+        sorted = true;
+      }
+    }
+    // The sorts see every event before the lists do.
+    if (sorted) this->addComponent(*sorts_);
+    for (size_t i = 0; i < lists_.size(); ++i) {
+      this->addComponent(*lists_[i]);
+      this->addList(*lists_[i], decl_.lists[i].buttons);
+    }
+    for (const CodeFieldDecl<Vars>& c : decl_.codes)
+      codes_.push_back({w.idOf(c.field), c.button.empty() ? rt::kNoControl : w.idOf(c.button)});
+  }
+
+  void addListControl(rt::Window& w, const ControlDecl<Vars>& c) {
+    const rt::ControlId parent = c.parent.empty() ? rt::kNoControl : w.idOf(c.parent);
+    std::vector<rt::Column> columns;
+    std::vector<rt::ColumnGroup> groups;
+    for (const ListDecl<Vars>& l : decl_.lists) {
+      if (l.use != c.use) continue;
+      for (const ColumnDecl& col : l.columns)
+        columns.push_back(rt::column(col.header, col.picture, col.width, col.field, col.justify));
+      groups = l.groups;
+    }
+    rt::Control list = rt::Control::listBox(c.use, std::move(columns));
+    list.list.groups = std::move(groups);
+    list.tip = c.tip;
+    w.add(std::move(list), parent);
+  }
+
+  size_t listIndex(std::string_view use) const {
+    for (size_t i = 0; i < decl_.lists.size(); ++i)
+      if (decl_.lists[i].use == use) return i;
+    return decl_.lists.size();  // out of range: at() throws
+  }
+
+  // Leaving a code field: a blank one is accepted unless it is required; a code without a row
+  // opens the lookup, and a cancelled lookup puts the user back on the field.
+  classlib::Level takeCode(size_t i) {
+    const CodeFieldDecl<Vars>& c = decl_.codes[i];
+    rt::Window& w = this->window();
+    if (c.code(vars_).blank() && !w.at(codes_[i].field).required) return classlib::Level::Benign;
+    if (!readCode(c)) {
+      if (!lookUp(c)) {
+        w.select(codes_[i].field);
+        return classlib::Level::Notify;
+      }
+      c.copyBack(vars_);
+    }
+    codeAccepted(c);
+    w.display();
+    return classlib::Level::Benign;
+  }
+
+  // A "..." button: the lookup starts from the field's value.
+  classlib::Level pressLookup(size_t i) {
+    const CodeFieldDecl<Vars>& c = decl_.codes[i];
+    rt::Window& w = this->window();
+    w.update();
+    c.putKey(vars_);
+    if (lookUp(c)) c.copyBack(vars_);
+    codeAccepted(c);
+    w.display();
+    return classlib::Level::Benign;
+  }
+
+  // Runs the code's lookup with the select request; true when the user chose a row, which is
+  // then in the table's buffer.
+  bool lookUp(const CodeFieldDecl<Vars>& c) {
+    if (c.lookup) return callWithRequest(c.lookup, gxdata::kSelect) == gxdata::kCompleted;
+    return this->run(c.child, classlib::request::kSelect) == classlib::response::kCompleted;
+  }
+
+  const Decl& decl_;
+  Vars vars_;
+  std::vector<std::unique_ptr<classlib::BrowseView>> views_;
+  std::vector<std::unique_ptr<classlib::BrowseList>> lists_;
+  std::unique_ptr<HeaderSortComponent> sorts_;
+  std::vector<CodeControls> codes_;
+};
+
+}  // namespace pavrq::core
