@@ -84,25 +84,6 @@ void readOrClear(db::Table& table, const db::Key& key) {
   if (!table.get(key).ok()) table.clear();
 }
 
-void followToPurchaseOrder() {
-  auto& RQUZ = gxdata::RQUZ();
-  auto& OCPI = gxdata::OCPI();
-  auto& OCP = gxdata::OCP();
-  OCP.clear();
-  OCPI.clear();
-  if (RQUZ.CNSCTZ.clipped().empty()) return;  // no quotation yet: nothing followed
-  OCPI.CNSCTZ = RQUZ.CNSCTZ;
-  OCPI.ITEM_CTZ = RQUZ.ITEM_CTZ;
-  const bool found = OCPI.set(OCPI.OCPILLAVE1).ok() && OCPI.next().ok() &&
-                     OCPI.CNSCTZ == RQUZ.CNSCTZ && OCPI.ITEM_CTZ == RQUZ.ITEM_CTZ;
-  if (!found) {
-    OCPI.clear();
-    return;
-  }
-  OCP.CNSOCP = OCPI.CNSOCP;
-  readOrClear(OCP, OCP.OCPLLAVE0);
-}
-
 // ----- QueryWindow -----
 
 classlib::BrowseList& QueryWindow::addQueryList(std::string_view use, classlib::BrowseView& view,

@@ -15,6 +15,7 @@
 #include "classlib/window_manager.h"
 #include "pavrq/core/frame.h"
 #include "pavrq/listsort/browse_header_sort.h"
+#include "pavrq/queries/requisition_state.h"
 #include "runtime/window/binding.h"
 #include "runtime/window/control.h"
 
@@ -62,9 +63,6 @@ double stockOnHand(std::string_view warehouse, std::string_view article);
 // Reads a row by key with the key fields already in the buffer; clears the buffer when the
 // row is not there, so that its columns show blank.
 void readOrClear(db::Table& table, const db::Key& key);
-// From the assignment in the RQUZ buffer to its purchase order: the first order item made from
-// its quotation item (OCPI) and that order (OCP), each cleared when there is none.
-void followToPurchaseOrder();
 
 using classlib::Level;
 
@@ -72,9 +70,16 @@ using classlib::Level;
 // move them.
 class QueryWindow : public core::Frame<classlib::WindowManager> {
  public:
-  QueryWindow(const char* procedureName, const char* title) : Frame(procedureName, title) {}
+  QueryWindow(const char* procedureName, const char* title)
+      : Frame(procedureName, title), tests_([this](std::string_view statement, const db::Status& st) {
+          return sqlFailed(statement, st, core::SqlRule::ClipboardCopy);
+        }) {}
 
  protected:
+  // From the assignment in RQUZ's buffer to its purchase order: OCPI and OCP hold the first
+  // order item made from its quotation item and its order, or are left clear.
+  void followToPurchaseOrder() { tests_.followUp(FollowUpForm::ToOrder); }
+
   // A list of the window, in the order of the lists; `sorted` lists sort by their headers.
   classlib::BrowseList& addQueryList(std::string_view use, classlib::BrowseView& view,
                                      const char* selectButton = "", bool sorted = true);
@@ -102,6 +107,7 @@ class QueryWindow : public core::Frame<classlib::WindowManager> {
   HeaderSortComponent headerSorts_{*this};
   std::vector<TabOrder> tabs_;
   std::vector<EntryLocator> locators_;
+  StateTests tests_;
 };
 
 }  // namespace pavrq::queries::catalog
