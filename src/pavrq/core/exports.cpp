@@ -6,6 +6,7 @@
 #include "pavrq/core/procedure.h"
 #include "pavrq/queries/queries.h"
 #include "pavrq/quotations/quotations.h"
+#include "pavrq/reports/report_windows.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
 
@@ -31,7 +32,7 @@ const std::vector<Export>& undeclared() {
        SlcRQUestado},
       {"PAVRQ:SLCARTQVIA", "Pavrq:SlcARTqvia", "Articulos Cantidades - Via", SlcARTqvia},
       {"PAVRQ:WINGENCTZ", "pavrq:WinGenCTZ", "Generación de Cotizaciones", WinGenCTZ},
-      {"PAVRQ:WINSLCRQU", "Pavrq:WinSlcRQU", "Impresión Por Rango de Requisiciones", nullptr},
+      {"PAVRQ:WINSLCRQU", "Pavrq:WinSlcRQU", "Impresión Por Rango de Requisiciones", WinSlcRQU},
       {"PAVRQ:WINASIGNARQU", "pavrq:WinAsignaRQU", "Asignación de Requisiciones", nullptr},
       {"PAVRQ:WINGENRQUAUTO", "pavrq:WinGenRquAuto", "Generación de Requisiciones Automáticas",
        nullptr},
@@ -51,8 +52,8 @@ const std::vector<Export>& undeclared() {
       {"PAVRQ:FRMGSAP", "pavrq:FrmGSAP", "Registro de Grupos de Suministros por Proveedor",
        nullptr},
       {"PAVRQ:RPTRQIRES", "pavrq:RptRQIRes", "", nullptr},
-      {"PAVRQ:WINCLARQU", "pavrq:winclaRQU", "Seleccion de Campos de Clasificacion", nullptr},
-      {"PAVRQ:FRMQCLRQU", "pavrq:FrmQCLRQU", "Asignar Clasificacion", nullptr},
+      {"PAVRQ:WINCLARQU", "pavrq:winclaRQU", "Seleccion de Campos de Clasificacion", winclaRQU},
+      {"PAVRQ:FRMQCLRQU", "pavrq:FrmQCLRQU", "Asignar Clasificacion", FrmQCLRQU},
       {"PAVRQ:RPTRQIRESCLA", "pavrq:RptRQIResCla", "", nullptr},
   };
   return table;
