@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "pavrq/assignment/assignment_windows.h"
 #include "pavrq/core/procedure.h"
 #include "pavrq/queries/queries.h"
 #include "pavrq/quotations/quotations.h"
@@ -33,7 +34,7 @@ const std::vector<Export>& undeclared() {
       {"PAVRQ:SLCARTQVIA", "Pavrq:SlcARTqvia", "Articulos Cantidades - Via", SlcARTqvia},
       {"PAVRQ:WINGENCTZ", "pavrq:WinGenCTZ", "Generación de Cotizaciones", WinGenCTZ},
       {"PAVRQ:WINSLCRQU", "Pavrq:WinSlcRQU", "Impresión Por Rango de Requisiciones", WinSlcRQU},
-      {"PAVRQ:WINASIGNARQU", "pavrq:WinAsignaRQU", "Asignación de Requisiciones", nullptr},
+      {"PAVRQ:WINASIGNARQU", "pavrq:WinAsignaRQU", "Asignación de Requisiciones", WinAsignaRQU},
       {"PAVRQ:WINGENRQUAUTO", "pavrq:WinGenRquAuto", "Generación de Requisiciones Automáticas",
        nullptr},
       {"PAVRQ:BRWGSAP", "pAVRQ:BrwGSAP", "Grupos de Suministros por Proveedor", nullptr},
@@ -45,10 +46,10 @@ const std::vector<Export>& undeclared() {
       {"PAVRQ:RPTRQURQUI", "pavrq:RptRQURQUI", "", nullptr},
       {"PAVRQ:PARASGRQU", "pavrq:ParAsgRQU", "Asignar Requisiciones Global", nullptr},
       {"PAVRQ:VALIDAASG", "", "", nullptr},
-      {"PAVRQ:ASIGNARQU", "pavrq:AsignaRQU", "Asignación de Requisiciones", nullptr},
+      {"PAVRQ:ASIGNARQU", "pavrq:AsignaRQU", "Asignación de Requisiciones", AsignaRQU},
       {"PAVRQ:VALIDATRARQUI", "", "", nullptr},
-      {"PAVRQ:REVASSGRQU", "Pavrq:RevAssgRQU", "Revisa Asignaciones de Requisiciones", nullptr},
-      {"PAVRQ:WINCONFIRMA", "Pavrq:winConfirma", "Confirmacion", nullptr},
+      {"PAVRQ:REVASSGRQU", "Pavrq:RevAssgRQU", "Revisa Asignaciones de Requisiciones", RevAssgRQU},
+      {"PAVRQ:WINCONFIRMA", "Pavrq:winConfirma", "Confirmacion", winConfirma},
       {"PAVRQ:FRMGSAP", "pavrq:FrmGSAP", "Registro de Grupos de Suministros por Proveedor",
        nullptr},
       {"PAVRQ:RPTRQIRES", "pavrq:RptRQIRes", "", nullptr},
