@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/database.h"
+#include "db/fault_plan.h"
 #include "fixture.h"
 #include "gxdata/globals.h"
 
@@ -241,6 +242,43 @@ TEST_F(Review, DeletingAnAssignmentPutsItemAndRequisitionBackToOne) {
   EXPECT_TRUE(assignmentExists(keyOf(1), "0001", "860001001"));
   EXPECT_EQ(stored(keyOf(1)).state, "1");
   EXPECT_EQ(itemState(keyOf(1), "0001"), "1");
+}
+
+TEST_F(Review, AFailedWriteOfTheDeletionLeavesRowAndStatesAsTheyWere) {
+  struct Case {
+    const char* table;
+    db::FaultOp op;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"RQUZ", db::FaultOp::Remove, "No se pudo borrar el registro de RQUZ"},
+      {"RQU", db::FaultOp::Update, "No se pudo cambiar el registro de RQU"},
+      {"RQUI", db::FaultOp::Update, "No se pudo cambiar el registro de RQUI"},
+      {"", db::FaultOp::Commit, "No se pudo borrar el registro de RQUZ"},
+      {"RQUZ", db::FaultOp::Begin, "No se pudo borrar el registro de RQUZ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + db::faultOpName(c.op));
+    pavrqtest::RecordingDisplay s;
+    s.window(kReviewTitle).pickRow("?List:2", 2).press("?Button3").window("Confirmacion");
+    {
+      db::FaultPlan plan;
+      plan.fail(c.table, c.op, 1, db::Code::LockTimeout);
+      s.press("?Button3")
+          .answer(rt::Button::Ok)  // the failure, told by the error object
+          .window(kReviewTitle)
+          .expect(meanwhile([&plan] { EXPECT_EQ(plan.injected(), 1); }))
+          .expectRowCount("?List:2", 3)
+          .press("?Close");
+      runReview(s);
+    }
+    EXPECT_TRUE(s.passed()) << s.report();
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].text.substr(0, std::string(c.message).size()), c.message);
+    EXPECT_TRUE(assignmentExists(keyOf(1), "0001", "860001002"));
+    EXPECT_EQ(stored(keyOf(1)).state, "2");
+    EXPECT_EQ(itemState(keyOf(1), "0001"), "2");
+  }
 }
 
 TEST_F(Review, AnAssignmentQuotedMeanwhileIsNotDeleted) {
