@@ -8,7 +8,6 @@
 // with the word as it is when the page is read: a page costs one statement whatever share of
 // the requisitions is in the state, where testing each row read would cost the statements of
 // every requisition skipped.
-#include <array>
 #include <string>
 
 #include "pavrq/queries/queries.h"
@@ -19,18 +18,20 @@ namespace pavrq {
 
 namespace {
 
-constexpr const char* kProcedureName = "pavrq:SlcRQURQUI";
-
-constexpr std::array kRestrictable{"?Select", "?Close", "?Help"};
+const queries::QueryDecl kSlcRQURQUI{
+    .identity = {.exportName = "PAVRQ:SLCRQURQUI",
+                 .procedureName = "pavrq:SlcRQURQUI",
+                 .title = queries::kRequisitionItemTitle,
+                 .run = SlcRQURQUI},
+    .controls =
+        queries::requisitionItemControls(queries::RequisitionItemLayout::WithStateAndAssignments),
+    .lists = queries::requisitionItemLists(queries::RequisitionItemLayout::WithStateAndAssignments),
+};
+const core::Registration kRegistered(kSlcRQURQUI);
 
 class SlcRQURQUIWindow : public queries::RequisitionQuery {
  public:
-  SlcRQURQUIWindow() : RequisitionQuery(kProcedureName, queries::kRequisitionItemTitle) {
-    buildRequisitionItemWindow(window_, queries::RequisitionItemLayout::WithStateAndAssignments);
-    makeLists({queries::kRequisitionListUse, queries::kItemListUse, queries::kAssignmentListUse,
-               "?Select"},
-              {kRestrictable.begin(), kRestrictable.end()});
-  }
+  SlcRQURQUIWindow() : RequisitionQuery(kSlcRQURQUI) {}
 
  protected:
   std::string requisitionSql() override {

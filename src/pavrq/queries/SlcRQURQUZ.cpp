@@ -6,7 +6,6 @@
 // Whether an item is quoted is read in key order (the item's assignments from the start of
 // their key), stopping at the first quoted assignment; a requisition is shown at its first
 // open item.
-#include <array>
 
 #include "pavrq/queries/queries.h"
 #include "pavrq/queries/query_lists.h"
@@ -16,25 +15,32 @@ namespace pavrq {
 
 namespace {
 
-constexpr const char* kProcedureName = "pavrq:SlcRQURQUZ";
-
-constexpr std::array kRestrictable{"?Select", "?Close", "?Help"};
-
 constexpr const char* kRequisitionFilter = "RQU:ESTADO <= '2' AND LOC:KEEP = 1";
 constexpr const char* kItemFilter = "LOC:KEEP = 1";
 
+const queries::QueryDecl kSlcRQURQUZ{
+    .identity = {.exportName = "PAVRQ:SLCRQURQUZ",
+                 .procedureName = "pavrq:SlcRQURQUZ",
+                 .title = queries::kRequisitionItemTitle,
+                 .run = SlcRQURQUZ},
+    .controls =
+        queries::requisitionItemControls(queries::RequisitionItemLayout::RequisitionsAndItems),
+    .lists =
+        [] {
+          auto lists =
+              queries::requisitionItemLists(queries::RequisitionItemLayout::RequisitionsAndItems);
+          lists[0].filter = kRequisitionFilter;
+          lists[1].filter = kItemFilter;
+          return lists;
+        }(),
+};
+const core::Registration kRegistered(kSlcRQURQUZ);
+
 class SlcRQURQUZWindow : public queries::RequisitionQuery {
  public:
-  SlcRQURQUZWindow() : RequisitionQuery(kProcedureName, queries::kRequisitionItemTitle) {
-    buildRequisitionItemWindow(window_, queries::RequisitionItemLayout::RequisitionsAndItems);
-    makeLists({queries::kRequisitionListUse, queries::kItemListUse, "", "?Select"},
-              {kRestrictable.begin(), kRestrictable.end()});
-  }
+  SlcRQURQUZWindow() : RequisitionQuery(kSlcRQURQUZ) {}
 
  protected:
-  const char* requisitionFilter() const override { return kRequisitionFilter; }
-  const char* itemFilter() const override { return kItemFilter; }
-
   // The requisition in RQU's buffer has an item that is not quoted.
   bool keepRequisition() override {
     RQUI_.clear();

@@ -1,52 +1,72 @@
 #include "pavrq/queries/query_lists.h"
 
+#include <initializer_list>
 #include <utility>
 
 #include "gxdata/globals.h"
 
 namespace pavrq::queries {
 
-rt::Control listControl(const char* use, std::vector<rt::Column> columns,
-                        std::vector<rt::ColumnGroup> groups) {
-  rt::Control list = rt::Control::listBox(use, std::move(columns));
-  list.list.groups = std::move(groups);
-  return list;
+core::ListDecl<QueryVars> requisitionList(std::string use, core::Rows<ColumnDecl> columns,
+                                          core::Rows<rt::ColumnGroup> groups, std::string select) {
+  core::ListDecl<QueryVars> l;
+  l.use = std::move(use);
+  l.table = [](QueryVars& v) -> db::Table& { return v.RQU; };
+  l.columns = std::move(columns);
+  l.groups = std::move(groups);
+  // Read-only: the select button is the list's only action.
+  l.buttons = {"", "", "", std::move(select)};
+  l.orders = {{"RQULLAVE", classlib::LocatorKind::Step, "RQU:NRO_RQU"}};
+  l.range = 2;
+  l.prime = [](QueryVars& v) {
+    v.RQU.COMPANIA = GLO::CIAUSR;
+    v.RQU.BODEGA = GLO::BODEGA;
+  };
+  l.headerSort = true;
+  return l;
 }
 
-RequisitionQuery::RequisitionQuery(const char* procedureName, const char* title)
-    : Frame(procedureName, title),
+core::ListDecl<QueryVars> itemList(std::string use, core::Rows<ColumnDecl> columns,
+                                   core::Rows<rt::ColumnGroup> groups, std::string follows) {
+  core::ListDecl<QueryVars> l;
+  l.use = std::move(use);
+  l.table = [](QueryVars& v) -> db::Table& { return v.RQUI; };
+  l.columns = std::move(columns);
+  l.groups = std::move(groups);
+  l.orders = {{"RQUILLAVE", classlib::LocatorKind::Step, "RQUI:ITEM_RQU"}};
+  l.range = 1;
+  l.prime = [](QueryVars& v) { v.RQUI.CNSRQU = v.RQU.CNSRQU; };
+  l.follows = std::move(follows);
+  l.headerSort = true;
+  return l;
+}
+
+core::ListDecl<QueryVars> assignmentList(std::string use, core::Rows<ColumnDecl> columns,
+                                         core::Rows<rt::ColumnGroup> groups, std::string follows) {
+  core::ListDecl<QueryVars> l;
+  l.use = std::move(use);
+  l.table = [](QueryVars& v) -> db::Table& { return v.RQUZ; };
+  l.columns = std::move(columns);
+  l.groups = std::move(groups);
+  l.orders = {{"RQUZLLAVE", classlib::LocatorKind::Step, "RQUZ:ARTICULO"}};
+  l.range = 2;  // the requisition and the item
+  l.prime = [](QueryVars& v) {
+    v.RQUZ.CNSRQU = v.RQUI.CNSRQU;
+    v.RQUZ.ITEM_RQU = v.RQUI.ITEM_RQU;
+  };
+  l.follows = std::move(follows);
+  l.headerSort = true;
+  return l;
+}
+
+RequisitionQuery::RequisitionQuery(const QueryDecl& d)
+    : Declared(d, {gxdata::RQU(), gxdata::RQUI(), gxdata::RQUZ()}),
       RQU_(gxdata::RQU()),
       RQUI_(gxdata::RQUI()),
       RQUZ_(gxdata::RQUZ()),
-      requisitionView_(RQU_),
-      itemView_(RQUI_),
-      assignmentView_(RQUZ_),
       tests_([this](std::string_view statement, const db::Status& st) {
         return sqlFailed(statement, st, core::SqlRule::ClipboardCopy);
       }) {}
-
-void RequisitionQuery::makeLists(const QueryUses& uses, std::vector<std::string> restrictable) {
-  uses_ = uses;
-  requisitions_ =
-      std::make_unique<classlib::BrowseList>(*this, uses.requisitions, requisitionView_);
-  items_ = std::make_unique<classlib::BrowseList>(*this, uses.items, itemView_);
-  // Read-only lists: the select button is the requisition list's only action.
-  requisitions_->setButtons({"", "", "", uses.select}, 0);
-  headerSorts_.add(*requisitions_);
-  headerSorts_.add(*items_);
-  if (*uses.assignments) {
-    assignments_ = std::make_unique<classlib::BrowseList>(*this, uses.assignments, assignmentView_);
-    headerSorts_.add(*assignments_);
-  }
-  addComponent(headerSorts_);
-  addComponent(*requisitions_);
-  addComponent(*items_);
-  if (assignments_) addComponent(*assignments_);
-  addList(*requisitions_, {"", "", "", uses.select});
-  addList(*items_, {});
-  if (assignments_) addList(*assignments_, {});
-  setControls(std::move(restrictable));
-}
 
 void RequisitionQuery::readSupplierAndQuotation() {
   auto& PRO = gxdata::PRO();
@@ -60,46 +80,29 @@ void RequisitionQuery::readSupplierAndQuotation() {
 }
 
 classlib::Level RequisitionQuery::setup() {
-  // The requisitions of the user's company and warehouse.
-  RQU_.COMPANIA = GLO::CIAUSR;
-  RQU_.BODEGA = GLO::BODEGA;
+  const auto& lists = declaration().lists;
+  classlib::BrowseView& requisitions = view(lists.at(0).use);
   requisitionNames_.bind("loc:keep", [this] { return rt::expr::Value(keepRequisition() ? 1 : 0); });
-  requisitionView_.setNames(&requisitionNames_);
-  requisitionView_.addRowValue("LOC:KEEP");
-  requisitionView_.addOrder(&RQU_.RQULLAVE, classlib::LocatorKind::Step, "RQU:NRO_RQU");
-  requisitionView_.setRange(2);
-  (void)requisitionView_.setFilter(requisitionFilter());  // constants of the window that parse
-  requisitionView_.setSqlCondition([this] { return requisitionSql(); });
+  requisitions.setNames(&requisitionNames_);
+  requisitions.addRowValue("LOC:KEEP");
+  requisitions.setSqlCondition([this] { return requisitionSql(); });
 
-  // The items of the highlighted requisition.
+  classlib::BrowseView& items = view(lists.at(1).use);
   itemNames_.bind("loc:keep", [this] { return rt::expr::Value(keepItem() ? 1 : 0); });
-  itemView_.setNames(&itemNames_);
-  itemView_.addRowValue("LOC:KEEP");
-  itemView_.addOrder(&RQUI_.RQUILLAVE, classlib::LocatorKind::Step, "RQUI:ITEM_RQU");
-  RQUI_.CNSRQU = RQU_.CNSRQU;
-  itemView_.setRange(1);
-  (void)itemView_.setFilter(itemFilter());
-  itemView_.setSqlCondition([this] { return itemSql(); });
-  items_->follow(*requisitions_, [this] { RQUI_.CNSRQU = RQU_.CNSRQU; });
+  items.setNames(&itemNames_);
+  items.addRowValue("LOC:KEEP");
+  items.setSqlCondition([this] { return itemSql(); });
 
-  // The assignments of the highlighted item, each with its supplier, quotation and what
-  // followed it.
-  if (assignments_) {
+  // Each assignment with its supplier, its quotation and what followed it.
+  if (lists.size() > 2) {
+    classlib::BrowseView& assignments = view(lists[2].use);
     for (db::Table* t :
          std::initializer_list<db::Table*>{&gxdata::PRO(), &gxdata::CTZ(), &gxdata::OCP(),
                                            &gxdata::OCPI(), &gxdata::RMR(), &gxdata::RMRI()})
-      assignmentView_.addRelated(*t);
-    assignmentView_.setFillRow([this] { fillAssignment(); });
-    assignmentView_.addOrder(&RQUZ_.RQUZLLAVE, classlib::LocatorKind::Step, "RQUZ:ARTICULO");
-    RQUZ_.CNSRQU = RQUI_.CNSRQU;
-    RQUZ_.ITEM_RQU = RQUI_.ITEM_RQU;
-    assignmentView_.setRange(2);
-    assignments_->follow(*items_, [this] {
-      RQUZ_.CNSRQU = RQUI_.CNSRQU;
-      RQUZ_.ITEM_RQU = RQUI_.ITEM_RQU;
-    });
+      assignments.addRelated(*t);
+    assignments.setFillRow([this] { fillAssignment(); });
   }
-  return Frame::setup();
+  return Declared::setup();
 }
 
 }  // namespace pavrq::queries

@@ -1,71 +1,48 @@
-// What the requisition queries share: list columns declared as data, and the three-level query
-// window (requisitions, the items of the highlighted one, the assignments of the highlighted
-// item) with its ranges, step locators, header sorts and select behaviour. Each query is a
-// subclass that declares its window and says which rows its lists keep and how an assignment
-// row is filled.
+// What the requisition queries share: the variables their declarations bind, the declarations
+// of their three lists (requisitions of the user's company and warehouse, the items of the
+// highlighted one, the assignments of the highlighted item) and the window that runs them.
+// Each query declares its controls and columns and says which rows its lists keep and how an
+// assignment row is filled.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "classlib/browse_list.h"
-#include "classlib/view.h"
+#include "classlib/window_manager.h"
 #include "gxdata/tables.h"
-#include "pavrq/core/frame.h"
-#include "pavrq/listsort/browse_header_sort.h"
+#include "pavrq/core/declared_frame.h"
+#include "pavrq/core/procedure.h"
 #include "pavrq/queries/requisition_state.h"
 #include "runtime/expr/binding_table.h"
-#include "runtime/window/control.h"
-#include "runtime/window/window.h"
 
 namespace pavrq::queries {
 
-struct ColumnSpec {
-  const char* header;
-  const char* picture;
-  int width;  // characters; 0 = carried in the row, not shown
-  const char* field;
-  rt::Justify justify = rt::Justify::Left;
+struct QueryVars {
+  gxdata::RQU_Table& RQU;
+  gxdata::RQUI_Table& RQUI;
+  gxdata::RQUZ_Table& RQUZ;
 };
+using QueryDecl = core::Declaration<QueryVars>;
+using core::ColumnDecl;
 
-template <size_t N>
-std::vector<rt::Column> columns(const std::array<ColumnSpec, N>& specs) {
-  std::vector<rt::Column> out;
-  for (const ColumnSpec& c : specs)
-    out.push_back(rt::column(c.header, c.picture, c.width, c.field, c.justify));
-  return out;
-}
+// The requisition list over RQU by number, ranged on the user's company and warehouse, with
+// its select button; the item list over RQUI following it; the assignment list over RQUZ
+// following the items. All sort by their column headers.
+core::ListDecl<QueryVars> requisitionList(std::string use, core::Rows<ColumnDecl> columns,
+                                          core::Rows<rt::ColumnGroup> groups, std::string select);
+core::ListDecl<QueryVars> itemList(std::string use, core::Rows<ColumnDecl> columns,
+                                   core::Rows<rt::ColumnGroup> groups, std::string follows);
+core::ListDecl<QueryVars> assignmentList(std::string use, core::Rows<ColumnDecl> columns,
+                                         core::Rows<rt::ColumnGroup> groups, std::string follows);
 
-// A list control with its columns and column groups.
-rt::Control listControl(const char* use, std::vector<rt::Column> columns,
-                        std::vector<rt::ColumnGroup> groups);
-
-// The use labels of a query window's lists and select button.
-struct QueryUses {
-  const char* requisitions;  // "?Browse:1"
-  const char* items;         // "?List"
-  const char* assignments;   // "" when the window has no assignment list
-  const char* select;        // "?Select"
-};
-
-class RequisitionQuery : public core::Frame<classlib::WindowManager> {
+// A query window over a declaration whose lists are, in order, a requisitionList, an itemList
+// and, optionally, an assignmentList.
+class RequisitionQuery : public core::Declared<classlib::WindowManager, QueryVars> {
  public:
-  // The window must be built (buildWindow) before the lists are made, in the subclass's
-  // constructor: call makeLists() there.
-  RequisitionQuery(const char* procedureName, const char* title);
+  explicit RequisitionQuery(const QueryDecl& d);
 
  protected:
-  // Makes the lists over the window built so far and registers them, their header sorts and
-  // the restrictable controls.
-  void makeLists(const QueryUses& uses, std::vector<std::string> restrictable);
-
-  // The filters of the two upper lists ("" for none). In them LOC:KEEP is keepRequisition()
-  // or keepItem(), tested for each row read with the row in its table's buffer.
-  virtual const char* requisitionFilter() const { return ""; }
-  virtual const char* itemFilter() const { return ""; }
+  // In the lists' filters LOC:KEEP is keepRequisition() or keepItem(), tested for each row
+  // read with the row in its table's buffer.
   virtual bool keepRequisition() { return true; }
   virtual bool keepItem() { return true; }
   // SQL conditions on the two upper lists' rows, made again for each page read ("" for none).
@@ -80,7 +57,7 @@ class RequisitionQuery : public core::Frame<classlib::WindowManager> {
 
   classlib::Level setup() override;
 
-  // The failure rule of the queries' statements: the clipboard copy.
+  // The state tests, under the clipboard-copy rule for a refused statement.
   StateTests& stateTests() { return tests_; }
 
   gxdata::RQU_Table& RQU_;
@@ -88,11 +65,7 @@ class RequisitionQuery : public core::Frame<classlib::WindowManager> {
   gxdata::RQUZ_Table& RQUZ_;
 
  private:
-  QueryUses uses_{};
   rt::expr::BindingTable requisitionNames_, itemNames_;
-  classlib::BrowseView requisitionView_, itemView_, assignmentView_;
-  std::unique_ptr<classlib::BrowseList> requisitions_, items_, assignments_;
-  HeaderSortComponent headerSorts_{*this};
   StateTests tests_;
 };
 

@@ -3,20 +3,18 @@
 // tab that shows the chosen state word and adds the assignment list below the items.
 #pragma once
 
-#include "runtime/window/window.h"
+#include "pavrq/queries/query_lists.h"
 
 namespace pavrq::queries {
 
 inline constexpr const char* kRequisitionItemTitle = "Consulta de Requisiciones";
-inline constexpr const char* kRequisitionListUse = "?Browse:1";
-inline constexpr const char* kItemListUse = "?List";
-inline constexpr const char* kAssignmentListUse = "?List:2";
 
 enum class RequisitionItemLayout {
   WithStateAndAssignments,  // SlcRQURQUI
   RequisitionsAndItems,     // SlcRQURQUZ
 };
 
-void buildRequisitionItemWindow(rt::Window& w, RequisitionItemLayout layout);
+core::Rows<core::ControlDecl<QueryVars>> requisitionItemControls(RequisitionItemLayout layout);
+core::Rows<core::ListDecl<QueryVars>> requisitionItemLists(RequisitionItemLayout layout);
 
 }  // namespace pavrq::queries
