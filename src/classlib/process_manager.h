@@ -58,12 +58,15 @@ class ProcessManager : public WindowManager {
   bool stoppedByUser() const { return stoppedByUser_; }
   int percent() const { return percent_; }
 
+ protected:
+  void showProgress(bool done);
+  // A press of Cancel (or a close) waiting for the window; never waits.
+  bool cancelPressed();
+
  private:
   // Starts the read; false when it failed (already reported).
   bool start();
   bool inRange() const;
-  void showProgress(bool done);
-  bool cancelPressed();
   // The whole run; answers how it ended.
   Level process();
 

@@ -87,10 +87,30 @@ void WebDisplay::publish(Phase phase, const std::string& failure) {
   view.failure = failure;
   view.version = ++version_;
   nlohmann::json state = sessionState(view);
+  tokenizeImages(state);
   std::lock_guard lock(mutex_);
   published_ = std::move(state);
   phase_ = phase;
   changed_.notify_all();
+}
+
+void WebDisplay::tokenizeImages(nlohmann::json& state) {
+  for (nlohmann::json& w : state["windows"]) {
+    for (nlohmann::json& c : w["controls"]) {
+      if (c.value("kind", "") != "image") continue;
+      const std::string path = c.value("text", "");
+      const size_t slash = path.find_last_of("/\\");
+      c["text"] = slash == std::string::npos ? path : path.substr(slash + 1);
+      if (path.empty()) continue;
+      auto it = imageTokens_.find(path);
+      if (it == imageTokens_.end()) {
+        const std::optional<OfferedFile> offered = files_->offer(path);
+        if (!offered) continue;
+        it = imageTokens_.emplace(path, offered->token).first;
+      }
+      c["image"] = it->second;
+    }
+  }
 }
 
 std::optional<WebDisplay::Ticket> WebDisplay::take() {

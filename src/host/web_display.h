@@ -95,6 +95,8 @@ class WebDisplay : public rt::Display {
   // "" when the event is for `window` or names no window.
   std::string checkSerial(const Incoming& event, const rt::Window& window) const;
   int serialOf(const rt::Window* window) const;
+  // Image controls show their file by a token; the path stays here.
+  void tokenizeImages(nlohmann::json& state);
 
   std::shared_ptr<FileOffers> files_;
   Options options_;
@@ -107,6 +109,7 @@ class WebDisplay : public rt::Display {
   const std::string* stopText_ = nullptr;
   std::string clipboardText_;
   std::vector<OfferedFile> offered_;
+  std::map<std::string, std::string> imageTokens_;  // image control file -> its token
   uint64_t version_ = 0;
   std::chrono::steady_clock::time_point lastRefresh_{};
 

@@ -171,13 +171,21 @@ function control(c, draw, enabled) {
       );
     case "progress":
       return progress(c);
-    case "image":
-      return el("div", {
-        class: "image",
-        role: "img",
-        "data-use": c.use,
-        "aria-label": String(c.text).split(/[\\/]/).pop(),
-      });
+    case "image": {
+      const name = String(c.text).split(/[\\/]/).pop();
+      const box = el("div", { class: "image", role: "img", "data-use": c.use, "aria-label": name });
+      // A file the host serves by its token (a report page); never a path.
+      if (c.image) {
+        box.append(
+          el("img", {
+            src: `/api/file/${encodeURIComponent(c.image)}`,
+            alt: name,
+            draggable: "false",
+          }),
+        );
+      }
+      return box;
+    }
     default:
       return el("span");
   }

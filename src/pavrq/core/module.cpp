@@ -6,6 +6,7 @@
 #include "brix/brix.h"
 #include "gxdata/gxdata.h"
 #include "gxdata/tables.h"
+#include "keoserv/output_folder.h"
 #include "siblings/nudaro.h"
 #include "siblings/pavent.h"
 #include "siblings/pavora.h"
@@ -66,6 +67,7 @@ void unload() {
   if (db::Table::defaultErrorSink() == currentErrors) db::Table::setDefaultErrorSink(nullptr);
   currentErrors = nullptr;
   currentSettings = nullptr;
+  keoserv::useSettings(nullptr);
   own.reset();
 }
 
@@ -115,6 +117,7 @@ void INIT(classlib::ErrorObject* errorObject, classlib::Settings* settingsObject
     state.started = true;
     if (errorObject) currentErrors = errorObject;
     if (settingsObject) currentSettings = settingsObject;
+    keoserv::useSettings(currentSettings);
     // Every table manager reports through the current error object: this thread's now, and
     // those of other threads, which are made when their thread first uses them.
     db::Table::setDefaultErrorSink(currentErrors);

@@ -1,0 +1,39 @@
+// The summaries of requested quantities by article: the printing both share (the grouped
+// query into WDUM, the article, its group, its stock and the line), and the page header and
+// footer they share. Each report gives its query, its detail line and its headings.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/report/layout.h"
+#include "runtime/text.h"
+
+namespace pavrq::reports {
+
+// One printed line.
+struct SummaryLine {
+  rt::Text<20> ARTICULO;
+  double CANTIDAD = 0;  // fractional quantities are kept; the column shows two decimals
+  double EXISTENCIA = 0;
+  double DIFERENCIA = 0;
+};
+
+SummaryLine& LOC();
+
+// A page header over `width` with the title, the report reference and two heading lines,
+// each heading at its column; the page footer with the three signature lines.
+struct Heading {
+  int x, width;
+  const char* upper;
+  const char* lower;
+  rt::report::Align align;
+};
+rt::report::Band summaryHeader(int width, const std::vector<Heading>& headings);
+rt::report::Band summaryFooter(int width);
+
+// Runs a summary: `statement` builds the grouped query when printing starts.
+void runSummary(const rt::report::ReportSpec& spec, const char* procedureName,
+                const char* reportName, std::string (*statement)(), bool classified);
+
+}  // namespace pavrq::reports
