@@ -113,10 +113,13 @@ std::string message(const std::string& from, const std::vector<std::string>& to,
   std::strftime(date, sizeof date, "%a, %d %b %Y %H:%M:%S +0000", &tm);
   std::string m = "Date: " + std::string(date) + "\r\nFrom: <" + from + ">\r\nTo: ";
   for (size_t i = 0; i < to.size(); ++i) m += (i ? ", <" : "<") + to[i] + ">";
-  m += "\r\nSubject: " + subject + "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" +
-       boundary + "\"\r\n\r\n";
-  m += "--" + boundary + "\r\nContent-Type: text/plain; charset=utf-8\r\n"
-       "Content-Transfer-Encoding: base64\r\n\r\n" + base64(body);
+  m += "\r\nSubject: " + subject +
+       "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" + boundary +
+       "\"\r\n\r\n";
+  m += "--" + boundary +
+       "\r\nContent-Type: text/plain; charset=utf-8\r\n"
+       "Content-Transfer-Encoding: base64\r\n\r\n" +
+       base64(body);
   for (const std::string& f : files) {
     const std::string name = baseName(f);
     m += "--" + boundary + "\r\nContent-Type: image/wmf; name=\"" + name +
@@ -142,7 +145,8 @@ void O_ENVIARMAIL(uint8_t flag, std::string company, std::string to, std::string
   listFile = std::string(rt::clip(listFile));
   std::vector<std::string> files;
   {
-    if (!inOutputFolder(listFile)) return fail("la lista de páginas no está en la carpeta del usuario");
+    if (!inOutputFolder(listFile))
+      return fail("la lista de páginas no está en la carpeta del usuario");
     std::ifstream in(listFile);
     if (!in) return fail("no se pudo leer la lista de páginas " + baseName(listFile));
     std::string line;

@@ -29,7 +29,8 @@ class DeviceWindow : public classlib::WindowManager {
     const size_t slash = tmp.find_last_of('/');
     fileName_ = slash == std::string::npos ? tmp : tmp.substr(slash + 1);
     std::string proc(rt::clip(KEO::PROCESO.view()));
-    if (const size_t colon = proc.find(':'); colon != std::string::npos) proc = proc.substr(colon + 1);
+    if (const size_t colon = proc.find(':'); colon != std::string::npos)
+      proc = proc.substr(colon + 1);
     if (rt::clip(fileName_.view()).empty()) fileName_ = proc;
     copies_ = KEO::NCOPIAS > 0 ? KEO::NCOPIAS : 1;
     slcFont_ = KEO::SLCFONT;
@@ -56,14 +57,14 @@ class DeviceWindow : public classlib::WindowManager {
     w.add(rt::Control::dropList("?KEO:GENPRINT", printerEntries, rt::Binding::of(printer_)));
     w.add(rt::Control::prompt("?KEO:NCOPIAS:Prompt", "Copias :"));
     w.add(rt::Control::entry("?KEO:NCOPIAS", "@n3", rt::Binding::of(copies_)));
-    w.add(rt::Control::check("?KEO:SLCFONT", "Cambiar Fuente", rt::Binding::of(slcFont_), "1",
-                             "0"));
+    w.add(
+        rt::Control::check("?KEO:SLCFONT", "Cambiar Fuente", rt::Binding::of(slcFont_), "1", "0"));
     w.add(rt::Control::prompt("?KEO:TYPEFACE:Prompt", "Fuente :"));
     w.add(rt::Control::entry("?KEO:TYPEFACE", "@s60", rt::Binding::of(typeface_)));
     w.add(rt::Control::prompt("?KEO:FONTSIZE:Prompt", "Tamaño :"));
     w.add(rt::Control::entry("?KEO:FONTSIZE", "@n3", rt::Binding::of(fontSize_)));
-    w.add(rt::Control::check("?KEO:LANDSCAPE", "Horizontal", rt::Binding::of(landscape_), "1",
-                             "0"));
+    w.add(
+        rt::Control::check("?KEO:LANDSCAPE", "Horizontal", rt::Binding::of(landscape_), "1", "0"));
     w.add(rt::Control::check("?LOC:LOGO", "Imprimir Logo", rt::Binding::of(logo_), "1", "0"));
     setOkControl(w.add(rt::Control::button("?OK", "Aceptar")));
     setCancelControl(w.add(rt::Control::button("?Cancel", "Cancelar")));

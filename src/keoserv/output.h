@@ -23,7 +23,6 @@ int64_t pagesCounted();
 // further line a page image) to the recipients of the company and report in the settings.
 // A mail that cannot go out says so to the user, with the server's reason.
 void O_ENVIARMAIL(uint8_t flag, std::string company, std::string to, std::string cc,
-                  std::string subject, std::string listFile, std::string process,
-                  std::string body);
+                  std::string subject, std::string listFile, std::string process, std::string body);
 
 }  // namespace keoserv

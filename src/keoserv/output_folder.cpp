@@ -53,8 +53,7 @@ void useSettings(classlib::Settings* settings) {
   shared = settings;
 }
 
-std::string setting(std::string_view section, std::string_view key,
-                    std::string_view defaultValue) {
+std::string setting(std::string_view section, std::string_view key, std::string_view defaultValue) {
   if (classlib::Settings* s = shared.load()) return s->get(section, key, defaultValue);
   classlib::Settings own("PAVRQ.INI");
   return own.get(section, key, defaultValue);
@@ -145,8 +144,8 @@ std::string makeRunFolder(std::string_view reportName) {
   if (folder.empty()) return "";
   std::random_device rd;
   for (int attempt = 0; attempt < 10; ++attempt) {
-    const std::string name = "paginas-" + folderNameOf(reportName) + "-" +
-                             std::to_string(rd() % 1000000000u);
+    const std::string name =
+        "paginas-" + folderNameOf(reportName) + "-" + std::to_string(rd() % 1000000000u);
     const std::string path = folder + "/" + name;
     if (::mkdir(path.c_str(), 0700) == 0) return path;
   }

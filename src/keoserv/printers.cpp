@@ -25,14 +25,15 @@ std::string printPdf(const std::string& printer, const std::string& pdf, const s
                      int copies) {
   if (printer.empty()) return "No hay una impresora elegida";
   cups_option_t* options = nullptr;
-  int count = cupsAddOption("copies", std::to_string(std::clamp(copies, 1, 99)).c_str(), 0,
-                            &options);
+  int count =
+      cupsAddOption("copies", std::to_string(std::clamp(copies, 1, 99)).c_str(), 0, &options);
   const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.c_str(), pdf.c_str(), title.c_str(),
                                  count, options);
   cupsFreeOptions(count, options);
   if (job > 0) return "";
   const char* why = cupsLastErrorString();
-  return std::string("No se pudo imprimir en ") + printer + ": " + (why ? why : "error desconocido");
+  return std::string("No se pudo imprimir en ") + printer + ": " +
+         (why ? why : "error desconocido");
 }
 
 }  // namespace keoserv

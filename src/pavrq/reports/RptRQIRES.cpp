@@ -2,8 +2,8 @@
 // numbers, one line per article, against the article's stock.
 #include "brix/brix.h"
 #include "gxdata/globals.h"
-#include "pavrq/reports/reports.h"
 #include "gxdata/tables.h"
+#include "pavrq/reports/reports.h"
 #include "pavrq/reports/summary.h"
 #include "runtime/picture.h"
 
@@ -32,10 +32,12 @@ const rt::report::ReportSpec& spec() {
                     [] { return rt::format(LOC().ARTICULO.view(), "@s16"); }),
         Item::field("?ART:DESCRIPCION", 1550, 20, 3700, 200,
                     [] { return std::string(rt::clip(gxdata::ART().DESCRIPCION.view())); }),
-        Item::field("?LOC:CANTIDAD", 5300, 20, 1200, 200,
-                    [] { return rt::format(LOC().CANTIDAD, "@n12.2"); }, Align::Right),
-        Item::field("?LOC:EXISTENCIA", 6600, 20, 1400, 200,
-                    [] { return rt::format(LOC().EXISTENCIA, "@n-14"); }, Align::Right),
+        Item::field(
+            "?LOC:CANTIDAD", 5300, 20, 1200, 200,
+            [] { return rt::format(LOC().CANTIDAD, "@n12.2"); }, Align::Right),
+        Item::field(
+            "?LOC:EXISTENCIA", 6600, 20, 1400, 200,
+            [] { return rt::format(LOC().EXISTENCIA, "@n-14"); }, Align::Right),
     };
     r.footer = reports::summaryFooter(r.at.width);
     return r;
@@ -46,8 +48,9 @@ const rt::report::ReportSpec& spec() {
 std::string statement() {
   return " SELECT RQUI.ARTICULO,SUM(RQUI.Q_SOLICITADA) FROM RQU,RQUI  WHERE  RQU.CNSRQU   = "
          "RQUI.CNSRQU AND  RQU.COMPANIA = " +
-         brix::FNSQLFMT(GLO::CIAUSR.view()) + " AND RQU.BODEGA = " +
-         brix::FNSQLFMT(GLO::BODEGA.view()) + " AND RQU.ESTADO = " + brix::FNSQLFMT("1") +
+         brix::FNSQLFMT(GLO::CIAUSR.view()) +
+         " AND RQU.BODEGA = " + brix::FNSQLFMT(GLO::BODEGA.view()) +
+         " AND RQU.ESTADO = " + brix::FNSQLFMT("1") +
          " AND RQU.NRO_RQU >= " + brix::FNSQLFMT(GLO::NRO_D.view()) +
          " AND RQU.NRO_RQU <= " + brix::FNSQLFMT(GLO::NRO_H.view()) +
          " GROUP BY RQUI.ARTICULO  ORDER BY RQUI.ARTICULO ";

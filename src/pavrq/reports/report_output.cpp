@@ -39,7 +39,16 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
+std::function<void(const rt::report::PageFiles&)>& observer() {
+  static std::function<void(const rt::report::PageFiles&)> f;
+  return f;
+}
+
 }  // namespace
+
+void setPagesObserver(std::function<void(const rt::report::PageFiles&)> f) {
+  observer() = std::move(f);
+}
 
 std::string logoRowsStatement() {
   return "SELECT * FROM VSV WHERE UPPER(VSV.IDVARIABLE) = " + brix::FNSQLFMT(rt::upper("Rpt:Logo"));
@@ -148,9 +157,9 @@ void ReportOutput::print(classlib::ReportManager& report) {
   if (destinationIs("Disco")) {
     const std::string bytes = readFile(report.pages()->pdf());
     if (bytes.empty() || !keoserv::writeOutputFile(tmpFile_, bytes)) {
-      rt::message("No se pudo escribir el archivo " +
-                      std::filesystem::path(tmpFile_).filename().string(),
-                  "Reporte", rt::Icon::Exclamation);
+      rt::message(
+          "No se pudo escribir el archivo " + std::filesystem::path(tmpFile_).filename().string(),
+          "Reporte", rt::Icon::Exclamation);
       return;
     }
     rt::display().openFile(tmpFile_);
@@ -170,6 +179,7 @@ int ReportOutput::deliver(classlib::ReportManager& report, bool completed) {
   const rt::report::PageFiles* pages = report.pages();
   const std::vector<std::string> images = pages ? pages->images() : std::vector<std::string>{};
   const int n = static_cast<int>(images.size());
+  if (pages && observer()) observer()(*pages);
   for (int i = 1; i <= n; ++i) keoserv::CONTEOPAGINAS(images[i - 1], n, i);
   if ((destinationIs("MetaFile") || destinationIs("Email")) && n > 0) {
     copies = packagePages(images, tmpFile_, report.spec().geometryLine());

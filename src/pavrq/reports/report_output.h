@@ -4,6 +4,7 @@
 // All files are named from KEO:TMPFILE, which lies in the user's own output folder.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ std::string logoRowsStatement();
 // Answers the number of copies.
 int packagePages(const std::vector<std::string>& images, std::string_view tmpFile,
                  std::string_view geometryLine);
+
+// Sees the pages of every run before they are delivered (the report tests keep their dumps);
+// an empty function for none.
+void setPagesObserver(std::function<void(const rt::report::PageFiles&)> observer);
 
 class ReportOutput {
  public:

@@ -43,13 +43,13 @@ Band summaryHeader(int width, const std::vector<Heading>& headings) {
           .size(11),
       Item::string("?String3", 0, 760, 600, 200, "Fecha :"),
       Item::field("?GLO:FECHA", 650, 760, 1200, 200, [] { return rt::format(GLO::FECHA, "@d6"); }),
-      Item::string("?String4", width - 2600, 760, 2600, 200, "Ref - Pavrq:RptRQURes",
-                   Align::Right),
+      Item::string("?String4", width - 2600, 760, 2600, 200, "Ref - Pavrq:RptRQURes", Align::Right),
       Item::field("?GLO:USUARIO", 0, 920, 3000, 200,
                   [] { return std::string(rt::clip(GLO::USUARIO.view())); }),
       Item::string("?String5", width - 2600, 920, 1200, 200, "Hora :", Align::Right),
-      Item::field("?GLO:HORA", width - 1300, 920, 1300, 200,
-                  [] { return rt::format(GLO::HORA, "@t4"); }, Align::Right),
+      Item::field(
+          "?GLO:HORA", width - 1300, 920, 1300, 200, [] { return rt::format(GLO::HORA, "@t4"); },
+          Align::Right),
       Item::line("?Line1", 0, 1100, width, 0),
       Item::line("?Line2", 0, 1360, width, 0),
   };
@@ -61,8 +61,7 @@ Band summaryHeader(int width, const std::vector<Heading>& headings) {
               .bold());
     if (*h.lower)
       b.items.push_back(
-          Item::string("?Heading" + std::to_string(++n), h.x, 1230, h.width, 150, h.lower,
-                       h.align)
+          Item::string("?Heading" + std::to_string(++n), h.x, 1230, h.width, 150, h.lower, h.align)
               .bold());
   }
   return b;
@@ -145,8 +144,8 @@ class SummaryReport : public core::Frame<classlib::ReportManager> {
       }
       gxdata::PCTO_Group& PCTO = GLO::PCTO;
       PCTO.clear();
-      L.EXISTENCIA = std::trunc(
-          brixal::VEREXIST(GLO::BODEGA.view(), L.ARTICULO.view(), year, month, PCTO));
+      L.EXISTENCIA =
+          std::trunc(brixal::VEREXIST(GLO::BODEGA.view(), L.ARTICULO.view(), year, month, PCTO));
       L.DIFERENCIA = std::max(0.0, L.CANTIDAD - L.EXISTENCIA);
       if (!print()) break;
     }
@@ -167,8 +166,8 @@ void runSummary(const rt::report::ReportSpec& spec, const char* procedureName,
   SummaryReport report(spec, procedureName, reportName, statement, classified);
   const uint8_t response = report.runProcedure();
   if (report.opened())
-    report.output().deliver(report, response == classlib::response::kCompleted &&
-                                        !report.cancelled());
+    report.output().deliver(report,
+                            response == classlib::response::kCompleted && !report.cancelled());
 }
 
 }  // namespace pavrq::reports

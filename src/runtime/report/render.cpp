@@ -94,7 +94,8 @@ struct PdfWriter::State {
 };
 
 PdfWriter::PdfWriter(const std::string& path) : s_(std::make_unique<State>()) {
-  s_->surface = cairo_pdf_surface_create(path.c_str(), 8500 * kPointsPerUnit, 11000 * kPointsPerUnit);
+  s_->surface =
+      cairo_pdf_surface_create(path.c_str(), 8500 * kPointsPerUnit, 11000 * kPointsPerUnit);
   s_->cr = cairo_create(s_->surface);
 }
 
@@ -104,7 +105,8 @@ PdfWriter::~PdfWriter() {
 
 void PdfWriter::add(const Page& page) {
   if (!s_->cr) return;
-  cairo_pdf_surface_set_size(s_->surface, page.width * kPointsPerUnit, page.height * kPointsPerUnit);
+  cairo_pdf_surface_set_size(s_->surface, page.width * kPointsPerUnit,
+                             page.height * kPointsPerUnit);
   cairo_save(s_->cr);
   cairo_scale(s_->cr, kPointsPerUnit, kPointsPerUnit);
   drawPage(s_->cr, page);

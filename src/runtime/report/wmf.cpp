@@ -26,7 +26,9 @@ class Writer {
     body_.push_back(static_cast<char>(v & 0xFF));
     body_.push_back(static_cast<char>(v >> 8));
   }
-  void i16(int v) { u16(static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -32768, 32767)))); }
+  void i16(int v) {
+    u16(static_cast<uint16_t>(static_cast<int16_t>(std::clamp(v, -32768, 32767))));
+  }
   void u32(uint32_t v) {
     u16(static_cast<uint16_t>(v & 0xFFFF));
     u16(static_cast<uint16_t>(v >> 16));
