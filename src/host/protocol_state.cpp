@@ -38,10 +38,16 @@ json listState(const rt::ListModel& list) {
   for (const rt::ColumnGroup& g : list.groups)
     groups.push_back({{"header", g.header}, {"first", g.first}, {"last", g.last}});
   json rows = json::array();
-  for (const rt::ListRow& r : list.rows) rows.push_back({{"id", r.id}, {"cells", r.cells}});
-  return {{"columns", std::move(columns)},     {"groups", std::move(groups)},
-          {"rows", std::move(rows)},           {"selected", list.selected},
-          {"headerHeight", list.headerHeight}, {"verticalScroll", list.verticalScroll}};
+  for (const rt::ListRow& r : list.rows) {
+    nlohmann::json row = {{"id", r.id}, {"cells", r.cells}};
+    if (!r.icons.empty()) row["icons"] = r.icons;
+    rows.push_back(std::move(row));
+  }
+  json out = {{"columns", std::move(columns)},     {"groups", std::move(groups)},
+              {"rows", std::move(rows)},           {"selected", list.selected},
+              {"headerHeight", list.headerHeight}, {"verticalScroll", list.verticalScroll}};
+  if (!list.icons.empty()) out["icons"] = list.icons;
+  return out;
 }
 
 // A progress bar's position: the number its screen shows; 0 when it shows none.

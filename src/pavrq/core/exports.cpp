@@ -4,6 +4,7 @@
 #include <set>
 
 #include "pavrq/assignment/assignment_windows.h"
+#include "pavrq/assignment/supplier_assignment.h"
 #include "pavrq/core/procedure.h"
 #include "pavrq/queries/queries.h"
 #include "pavrq/quotations/quotations.h"
@@ -41,7 +42,7 @@ const std::vector<Export>& undeclared() {
       {"PAVRQ:WINCLARQUZ", "pavrq:winclaRQUZ", "Seleccion de Campos de Clasificacion",
        winclaRQUZ},
       {"PAVRQ:RPTRQURQUI", "pavrq:RptRQURQUI", "", nullptr},
-      {"PAVRQ:PARASGRQU", "pavrq:ParAsgRQU", "Asignar Requisiciones Global", nullptr},
+      {"PAVRQ:PARASGRQU", "pavrq:ParAsgRQU", "Asignar Requisiciones Global", ParAsgRQU},
       {"PAVRQ:VALIDAASG", "", "", nullptr},
       {"PAVRQ:ASIGNARQU", "pavrq:AsignaRQU", "Asignación de Requisiciones", AsignaRQU},
       {"PAVRQ:VALIDATRARQUI", "", "", nullptr},

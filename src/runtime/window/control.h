@@ -69,6 +69,9 @@ struct ColumnGroup {
 struct ListRow {
   std::vector<std::string> cells;
   int64_t id = 0;
+  // The icon of each cell, a 1-based number into the list's icons (0 = none); empty when the
+  // row shows none.
+  std::vector<int> icons = {};
 };
 
 struct ListModel {
@@ -81,6 +84,8 @@ struct ListModel {
   // The last mouse press on the list: row 0 = the header band.
   int pressedRow = 0, pressedColumn = 0;
   Zone pressedZone = Zone::None;
+  // The icon files the cells may show, numbered from 1 ("BoxOn.ico").
+  std::vector<std::string> icons = {};
 
   // Columns are numbered from 1 in display order.
   bool hasColumn(int n) const { return n >= 1 && n <= static_cast<int>(columns.size()); }
