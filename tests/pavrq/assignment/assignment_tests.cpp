@@ -148,9 +148,12 @@ TEST_F(WorkingList, GlobalAssignmentTakesTheLastGroupAndTheFirstRouteOfItsLastRu
   rt::ScriptDisplay s;
   s.window(kListTitle).pickRow("?List", 3).press("?Button6");
   if (supplierAssignmentBuilt())
-    s.window(" Asignacion Global de Requisiciones")
-        .expectValue("?GLO:UPG", "EL")
-        .expectValue("?GLO:VIA", "AER")
+    // The fixture's groups have no suppliers: the window says so as it opens.
+    s.expectMessage("No existen proveedores para el Grupo de Suministro EL")
+        .answer(rt::Button::Ok)
+        .window(" Asignacion Global de Requisiciones")
+        .expectValue("?Glo:Upg", "EL")
+        .expectValue("?Glo:Via", "AER")
         .press("?Close");
   s.window(kListTitle).expectSelected("?Browse:1", 1).press("?Close");
   runList(s);
