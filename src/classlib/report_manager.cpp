@@ -30,6 +30,12 @@ void ReportManager::breakPage() {
   if (layout_) layout_->breakPage();
 }
 
+ReportManager::ReportManager(std::string title, db::Table& table,
+                             const rt::report::ReportSpec& spec)
+    : ProcessManager(table, title.empty() ? "Report Progress..." : std::move(title)), spec_(spec) {
+  setRefreshEvery(10);
+}
+
 Level ReportManager::takeRecord() {
   if (cancelled_) return Level::Fatal;
   const Level l = printRecord();

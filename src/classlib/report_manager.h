@@ -19,6 +19,8 @@ namespace classlib {
 class ReportManager : public ProcessManager {
  public:
   ReportManager(db::Table& table, const rt::report::ReportSpec& spec);
+  // The same with a window title ("" keeps "Report Progress..."), as declared procedures give.
+  ReportManager(std::string title, db::Table& table, const rt::report::ReportSpec& spec);
 
   const rt::report::ReportSpec& spec() const { return spec_; }
   // The folder the pages are written to; it must exist before the run.

@@ -9,7 +9,6 @@
 #include "pavrq/queries/queries.h"
 #include "pavrq/quotations/quotations.h"
 #include "pavrq/reports/report_windows.h"
-#include "pavrq/reports/reports.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
 
@@ -50,10 +49,8 @@ const std::vector<Export>& undeclared() {
       {"PAVRQ:WINCONFIRMA", "Pavrq:winConfirma", "Confirmacion", winConfirma},
       {"PAVRQ:FRMGSAP", "pavrq:FrmGSAP", "Registro de Grupos de Suministros por Proveedor",
        nullptr},
-      {"PAVRQ:RPTRQIRES", "pavrq:RptRQIRes", "", RptRQIRES},
       {"PAVRQ:WINCLARQU", "pavrq:winclaRQU", "Seleccion de Campos de Clasificacion", winclaRQU},
       {"PAVRQ:FRMQCLRQU", "pavrq:FrmQCLRQU", "Asignar Clasificacion", FrmQCLRQU},
-      {"PAVRQ:RPTRQIRESCLA", "pavrq:RptRQIResCla", "", RptRQIRESCLA},
   };
   return table;
 }

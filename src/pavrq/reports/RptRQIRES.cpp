@@ -56,10 +56,15 @@ std::string statement() {
          " GROUP BY RQUI.ARTICULO  ORDER BY RQUI.ARTICULO ";
 }
 
+const core::Declaration<reports::SummaryVars> kDecl{
+    .identity = {.exportName = "PAVRQ:RPTRQIRES", .procedureName = "pavrq:RptRQIRes", .title = "", .run = RptRQIRES},
+};
+const core::Registration kRegistered(kDecl);
+
 }  // namespace
 
 void RptRQIRES() {
-  reports::runSummary(spec(), "pavrq:RptRQIRes", "RptRQIRES", statement, false);
+  reports::runSummary(kDecl, spec(), "RptRQIRES", statement, false);
 }
 
 }  // namespace pavrq

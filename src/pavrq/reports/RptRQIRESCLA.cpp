@@ -71,10 +71,15 @@ std::string statement() {
   return s + " GROUP BY RQUI.ARTICULO  ORDER BY RQUI.ARTICULO ";
 }
 
+const core::Declaration<reports::SummaryVars> kDecl{
+    .identity = {.exportName = "PAVRQ:RPTRQIRESCLA", .procedureName = "pavrq:RptRQIResCla", .title = "", .run = RptRQIRESCLA},
+};
+const core::Registration kRegistered(kDecl);
+
 }  // namespace
 
 void RptRQIRESCLA() {
-  reports::runSummary(spec(), "pavrq:RptRQIResCla", "RptRQIRESCLA", statement, true);
+  reports::runSummary(kDecl, spec(), "RptRQIRESCLA", statement, true);
 }
 
 }  // namespace pavrq

@@ -8,7 +8,7 @@
 #include "classlib/report_manager.h"
 #include "gxdata/globals.h"
 #include "gxdata/tables.h"
-#include "pavrq/core/frame.h"
+#include "pavrq/core/declared_frame.h"
 #include "pavrq/reports/report_output.h"
 #include "runtime/date.h"
 #include "runtime/picture.h"
@@ -84,14 +84,15 @@ Band summaryFooter(int width) {
 
 namespace {
 
-class SummaryReport : public core::Frame<classlib::ReportManager> {
+class SummaryReport : public core::Declared<classlib::ReportManager, SummaryVars> {
  public:
-  SummaryReport(const rt::report::ReportSpec& spec, const char* procedureName,
+  SummaryReport(const core::Declaration<SummaryVars>& decl, const rt::report::ReportSpec& spec,
                 const char* reportName, std::string (*statement)(), bool classified)
-      : Frame(procedureName, gxdata::VSV(), spec),
+      : Declared(decl, SummaryVars{}, gxdata::VSV(), spec),
         output_(reportName),
         statement_(statement),
         classified_(classified) {
+    // The progress window's own controls: only its Cancel can be restricted.
     setControls({"?Progress:Cancel"});
   }
 
@@ -161,9 +162,9 @@ class SummaryReport : public core::Frame<classlib::ReportManager> {
 
 }  // namespace
 
-void runSummary(const rt::report::ReportSpec& spec, const char* procedureName,
+void runSummary(const core::Declaration<SummaryVars>& decl, const rt::report::ReportSpec& spec,
                 const char* reportName, std::string (*statement)(), bool classified) {
-  SummaryReport report(spec, procedureName, reportName, statement, classified);
+  SummaryReport report(decl, spec, reportName, statement, classified);
   const uint8_t response = report.runProcedure();
   if (report.opened())
     report.output().deliver(report,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pavrq/core/procedure.h"
 #include "runtime/report/layout.h"
 #include "runtime/text.h"
 
@@ -32,8 +33,11 @@ struct Heading {
 rt::report::Band summaryHeader(int width, const std::vector<Heading>& headings);
 rt::report::Band summaryFooter(int width);
 
+// A summary's procedure has no variables of its own beyond LOC().
+struct SummaryVars {};
+
 // Runs a summary: `statement` builds the grouped query when printing starts.
-void runSummary(const rt::report::ReportSpec& spec, const char* procedureName,
+void runSummary(const core::Declaration<SummaryVars>& decl, const rt::report::ReportSpec& spec,
                 const char* reportName, std::string (*statement)(), bool classified);
 
 }  // namespace pavrq::reports
