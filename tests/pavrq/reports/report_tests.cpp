@@ -2,6 +2,7 @@
 // pages against their references, the page copies and their list file, the mail to a loopback
 // server, the cases where nothing prints, a stopped run, and file names that try to leave the
 // user's output folder.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -311,6 +312,56 @@ TEST_F(Reports, StoppingTheProgressStillPackagesThePagesMade) {
   const std::vector<std::string> list = linesOf(readFile(folder() / "parcial.wsy"));
   ASSERT_GE(list.size(), 2u);
   EXPECT_LT(list.size(), 13u) << "stopped long before the 13 pages of the whole report";
+}
+
+TEST_F(Reports, DiskDestinationPrintsThePdfIntoTheTypedFile) {
+  const int64_t counted = keoserv::pagesCounted();
+  RecordingDisplay s;
+  device(s, "Disco", "impreso.pdf");
+  s.window("Vista Previa").press("?Preview:Print").closeWindow();
+  s.expectOpenFile((folder() / "impreso.pdf").string());
+  runProcedure(s, pavrq::RptRQIRES);
+  ASSERT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(readFile(folder() / "impreso.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(keoserv::pagesCounted() - counted, 1) << "one page counted";
+  EXPECT_FALSE(fs::exists(folder() / "impreso.pdf.wsy")) << "no copies for a disk file";
+}
+
+TEST_F(Reports, PrinterThatCannotPrintOffersThePdf) {
+  RecordingDisplay s;
+  device(s, "Impresora", "papel");
+  s.window("Vista Previa").press("?Preview:Print").answer(rt::Button::Ok).closeWindow();
+  s.expectOpenFile((folder() / "papel.pdf").string());
+  runProcedure(s, pavrq::RptRQIRES);
+  ASSERT_TRUE(s.passed()) << s.report();
+  ASSERT_EQ(s.boxes.size(), 1u);
+  EXPECT_NE(s.boxes[0].text.find("Se ofrece el PDF"), std::string::npos) << s.boxes[0].text;
+}
+
+TEST_F(Reports, FontOrientationAndLogoFromTheDialog) {
+  cairo_surface_t* logo = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 20);
+  ASSERT_EQ(cairo_surface_write_to_png(logo, (root_ / "logo.png").c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(logo);
+  RecordingDisplay s;
+  s.window("Dispositivo de Salida")
+      .type("?KEO:DESTINO", "MetaFile")
+      .type("?LOC:ARCHIVO", "ajustes")
+      .check("?KEO:SLCFONT")
+      .type("?KEO:TYPEFACE", "Courier")
+      .type("?KEO:FONTSIZE", "10")
+      .check("?KEO:LANDSCAPE")
+      .check("?LOC:LOGO")
+      .press("?OK");
+  s.window("Vista Previa").closeWindow();
+  runProcedure(s, pavrq::RptRQIRES);
+  ASSERT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(dumps_.rfind("page 1 11000x8500\n", 0), 0u) << dumps_.substr(0, 40);
+  EXPECT_NE(dumps_.find("\"Courier\" 10 400"), std::string::npos);
+  EXPECT_EQ(dumps_.find("\"Arial\""), std::string::npos) << "every control takes the font";
+  EXPECT_NE(dumps_.find("image 6740 469 1500 500 \"" + (root_ / "logo.png").string()),
+            std::string::npos)
+      << dumps_;
+  EXPECT_TRUE(libwmfReads(folder() / "ajustes001.wmf")) << "the logo as a bitmap record";
 }
 
 TEST_F(Reports, PackagingSkipsEmptyPageImages) {
