@@ -21,6 +21,11 @@ PreviewWindow::PreviewWindow(const rt::report::PageFiles& pages, int pageCount,
 Level PreviewWindow::init() {
   rt::Window& w = window();
   zoom_ = "100";
+  if (settings_) {
+    const std::string kept = settings_->get(section_, "Zoom", "100");
+    for (const char* z : {"50", "75", "100", "150", "200"})
+      if (kept == z) zoom_ = z;
+  }
   first_ = w.add(rt::Control::button("?Preview:First", "|<").withTip("Primera página"));
   previous_ = w.add(rt::Control::button("?Preview:Previous", "<").withTip("Página anterior"));
   w.add(rt::Control::displayText("?Preview:PageText", "", rt::Binding::of(pageText_), "@s40"));
@@ -67,6 +72,8 @@ Level PreviewWindow::takeAccepted(rt::ControlId control) {
   } else if (control == last_) {
     page_ = count_;
   } else if (control == zoomList_) {
+    // A setting that cannot be written costs only the remembered zoom.
+    if (settings_) (void)settings_->put(section_, "Zoom", std::string(rt::clip(zoom_.view())));
   } else if (control == printButton_) {
     if (print_) print_();
     return Level::Benign;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "classlib/settings.h"
 #include "classlib/window_manager.h"
 #include "runtime/report/page_files.h"
 
@@ -21,6 +22,11 @@ class PreviewWindow : public WindowManager {
   Level takeAccepted(rt::ControlId control) override;
 
   int page() const { return page_; }
+  // Keeps the zoom in the settings under the report's section ("Zoom").
+  void keepSettings(Settings* settings, std::string section) {
+    settings_ = settings;
+    section_ = std::move(section);
+  }
 
  private:
   void show();
@@ -29,6 +35,8 @@ class PreviewWindow : public WindowManager {
   int count_;
   std::function<void()> print_;
   std::function<std::string()> pdfCopy_;
+  Settings* settings_ = nullptr;
+  std::string section_;
   int page_ = 1;
   rt::Text<4> zoom_;
   rt::Text<40> pageText_;

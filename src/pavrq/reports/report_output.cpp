@@ -15,6 +15,7 @@
 #include "keoserv/output.h"
 #include "keoserv/output_folder.h"
 #include "keoserv/printers.h"
+#include "pavrq/core/module.h"
 #include "runtime/date.h"
 #include "runtime/text.h"
 #include "runtime/window/display.h"
@@ -190,6 +191,7 @@ int ReportOutput::deliver(classlib::ReportManager& report, bool completed) {
   if (completed && n > 0 && pages) {
     classlib::PreviewWindow preview(
         *pages, n, [&] { print(report); }, [&] { return pdfCopy(report); });
+    preview.keepSettings(&core::settings(), name_);
     preview.run();
   }
   if (workFile_ >= 0) {
