@@ -27,6 +27,7 @@ db::Status loadDemoData(DemoLoadCounts* counts) {
       demo::loadDimensions,
       demo::loadArticlesAndStock,
       demo::loadSuppliersAndGroups,
+      demo::loadAssignmentSuppliers,
       demo::loadQuotationHeaders,
       demo::loadRequisitions,
       demo::loadQuotationItems,

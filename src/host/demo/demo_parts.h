@@ -75,6 +75,7 @@ db::Status loadDimensions(Demo& demo);
 db::Status loadUnits(Demo& demo);
 db::Status loadArticlesAndStock(Demo& demo);
 db::Status loadSuppliersAndGroups(Demo& demo);
+db::Status loadAssignmentSuppliers(Demo& demo);
 db::Status loadQuotationHeaders(Demo& demo);
 db::Status loadRequisitions(Demo& demo);
 db::Status loadQuotationItems(Demo& demo);

@@ -88,6 +88,8 @@ struct DemoReceipt {
 };
 
 const std::vector<DemoRequisition>& demoRequisitions();
+// The requisitions to assign to suppliers (assignment_demo.cpp), part of demoRequisitions().
+const std::vector<DemoRequisition>& assignmentRequisitions();
 const std::vector<DemoQuotation>& demoQuotations();
 const std::vector<DemoOrder>& demoOrders();
 const std::vector<DemoReceipt>& demoReceipts();

@@ -14,8 +14,10 @@
 
 namespace host::demo {
 
-const std::vector<DemoRequisition>& demoRequisitions() {
-  static const std::vector<DemoRequisition> documents = {
+namespace {
+
+std::vector<DemoRequisition> registrationRequisitions() {
+  return {
       {.number = "00000001",
        .warehouse = "01",
        .state = "2",
@@ -255,6 +257,17 @@ const std::vector<DemoRequisition>& demoRequisitions() {
                   .tramite = "",
                   .via = "AER"}}},
   };
+}
+
+}  // namespace
+
+const std::vector<DemoRequisition>& demoRequisitions() {
+  static const std::vector<DemoRequisition> documents = [] {
+    std::vector<DemoRequisition> all = registrationRequisitions();
+    const std::vector<DemoRequisition>& more = assignmentRequisitions();
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  }();
   return documents;
 }
 
