@@ -136,7 +136,7 @@ test("a requisition is registered with two items, sorted, annulled and gone from
   const number = (
     await requisitions.locator('tbody tr[aria-selected="true"] td').first().textContent()
   ).trim();
-  assert.equal(number, "00000010", "the demo's counter stands at 9");
+  assert.equal(number, "00000012", "the demo's counter stands at 11");
   await rowCount("?List", 0);
 
   // An item: its article, its quantity and its dimensions.
