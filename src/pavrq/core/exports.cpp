@@ -23,8 +23,6 @@ const std::vector<Export>& undeclared() {
   static const std::vector<Export> table = {
       {"PAVRQ:INIT", "", "", nullptr},
       {"PAVRQ:KILL", "", "", nullptr},
-      {"PAVRQ:BRWRQU", "pavrq:BrwRQU", "Requisiciones", BrwRQU},
-      {"PAVRQ:FRMRQUI", "pavrq:FrmRQUI", "Registro de Items de Requisición", FrmRQUI},
       {"PAVRQ:SLCART", "Pavrq:SlcART", "Consulta de Articulos", SlcART},
       {"PAVRQ:SLCPROGSAP", "Pavrq:SlcPROGSAP", "Grupos de Articulos que Suministra", SlcPROGSAP},
       {"PAVRQ:SLCPROASG", "Pavrq:SlcPROasg", "Asignaciones por Proveedor", SlcPROasg},

@@ -39,10 +39,6 @@ const std::array<DimensionSpec, kDimensionCount> kItemDimensions{{
 
 namespace {
 
-constexpr const char* kValuePicture = "@s20";
-constexpr const char* kDescriptionPicture = "@s35";
-constexpr const char* kLookupText = "...";
-
 constexpr const char* kTransactionSelect = "SELECT * FROM TRR WHERE TRR.COMPANIA = ";
 constexpr const char* kTransactionCode = "TRR.TRANS = ";
 constexpr const char* kHierarchySelect = "SELECT * FROM DTUP WHERE DTUP.COMPANIA = ";
@@ -62,21 +58,17 @@ int dimensionNamed(std::string_view name) {
   return -1;
 }
 
-ItemDimensions::ItemDimensions(rt::Window& window, gxdata::RQUI_Record& item, SqlFailed plainRule)
-    : window_(window), item_(item), plainRule_(std::move(plainRule)) {}
+ItemDimensions::ItemDimensions(gxdata::RQUI_Record& item, SqlFailed plainRule)
+    : item_(item), plainRule_(std::move(plainRule)) {}
 
-void ItemDimensions::addControls(rt::ControlId tab) {
+void ItemDimensions::attach(rt::Window& window) {
+  window_ = &window;
   for (int i = 0; i < kDimensionCount; ++i) {
     const DimensionSpec& d = kItemDimensions[i];
     Controls& c = controls_[i];
-    c.prompt = window_.add(rt::Control::prompt(std::string(d.fieldUse) + ":Prompt", d.prompt), tab);
-    c.field = window_.add(
-        rt::Control::entry(d.fieldUse, kValuePicture, rt::Binding::of(value(i))).withTip(d.tip),
-        tab);
-    c.button = window_.add(rt::Control::button(d.button, kLookupText), tab);
-    window_.add(rt::Control::displayText(d.description, "", rt::Binding::of(state_[i].description),
-                                         kDescriptionPicture),
-                tab);
+    c.prompt = window.idOf(std::string(d.fieldUse) + ":Prompt");
+    c.field = window.idOf(d.fieldUse);
+    c.button = window.idOf(d.button);
   }
 }
 
@@ -109,7 +101,7 @@ bool ItemDimensions::setup() {
 
   for (int i = 0; i < kDimensionCount; ++i) {
     setUsable(i, false);
-    if (controls_[i].field != rt::kNoControl) window_.at(controls_[i].field).required = false;
+    if (controls_[i].field != rt::kNoControl) window_->at(controls_[i].field).required = false;
   }
   for (const gxdata::TRR_Record& row : rows) {
     GLO::INDICE = row.INDICE;
@@ -118,7 +110,7 @@ bool ItemDimensions::setup() {
     transaction_.push_back({name, row});
     activate(GLO::INDICE.view());
   }
-  window_.display();
+  window_->display();
   return true;
 }
 
@@ -134,26 +126,26 @@ classlib::Level ItemDimensions::takeAccepted(rt::ControlId control) {
     const Controls& c = controls_[i];
     if (control == c.field) {
       if (state_[i].index.blank()) return classlib::Level::Benign;  // not active: free text
-      if (value(i).blank() && !window_.at(c.field).required) return classlib::Level::Benign;
+      if (value(i).blank() && !window_->at(c.field).required) return classlib::Level::Benign;
       GLO::INDICE = state_[i].index;
       if (!readValue(i)) {
         if (!lookUp(i)) {
-          window_.select(c.field);
+          window_->select(c.field);
           return classlib::Level::Notify;
         }
       }
       acceptedValue(i);
-      window_.display();
+      window_->display();
       return classlib::Level::Benign;
     }
     if (control == c.button) {
-      window_.update();
+      window_->update();
       if (state_[i].index.blank()) return classlib::Level::Benign;
       GLO::INDICE = state_[i].index;
       putKey(i);  // the lookup starts from the field's value
       lookUp(i);
       acceptedValue(i);
-      window_.display();
+      window_->display();
       return classlib::Level::Benign;
     }
   }
@@ -163,14 +155,14 @@ classlib::Level ItemDimensions::takeAccepted(rt::ControlId control) {
 void ItemDimensions::setUsable(int i, bool usable) {
   const Controls& c = controls_[i];
   for (rt::ControlId id : {c.prompt, c.field, c.button})
-    if (id != rt::kNoControl) window_.at(id).enabled = usable;
+    if (id != rt::kNoControl) window_->at(id).enabled = usable;
 }
 
 void ItemDimensions::activate(std::string_view index) {
   const int i = dimensionNamed(index);
   if (i < 0) return;
   setUsable(i, true);
-  if (controls_[i].field != rt::kNoControl) window_.at(controls_[i].field).required = true;
+  if (controls_[i].field != rt::kNoControl) window_->at(controls_[i].field).required = true;
   state_[i].index = index;
   state_[i].perCompany = gxdata::DTR().PORCIA != 0 ? 1 : 0;
   describe(i);

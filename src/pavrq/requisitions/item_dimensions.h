@@ -36,6 +36,11 @@ struct DimensionSpec {
 
 inline constexpr int kDimensionCount = 10;
 
+// The value field's picture, the description's, and the button's text of every dimension.
+inline constexpr const char* kDimensionValuePicture = "@s20";
+inline constexpr const char* kDimensionDescriptionPicture = "@s35";
+inline constexpr const char* kDimensionLookupText = "...";
+
 // The ten dimensions in window order.
 extern const std::array<DimensionSpec, kDimensionCount> kItemDimensions;
 
@@ -55,12 +60,16 @@ class ItemDimensions {
   // application.
   using SqlFailed = std::function<bool(std::string_view statement, const db::Status& status)>;
 
-  ItemDimensions(rt::Window& window, gxdata::RQUI_Record& item, SqlFailed plainRule);
+  ItemDimensions(gxdata::RQUI_Record& item, SqlFailed plainRule);
   ItemDimensions(const ItemDimensions&) = delete;
   ItemDimensions& operator=(const ItemDimensions&) = delete;
 
-  // Adds each dimension's prompt, field, button and description to `tab`, in window order.
-  void addControls(rt::ControlId tab);
+  // The window that holds each dimension's prompt, field, button and description (the item
+  // form declares them from kItemDimensions).
+  void attach(rt::Window& window);
+  // The description of dimension i's value, as the window shows it.
+  rt::Text<35>& description(int i) { return state_[i].description; }
+  rt::Text<20>& value(int i) { return item_.*(kItemDimensions[i].field); }
 
   // Before the form accepts input: reads the transaction's dimensions and activates them.
   // False when the TRR statement was refused and the user chose to end the application.
@@ -86,7 +95,6 @@ class ItemDimensions {
     rt::ControlId prompt = rt::kNoControl, field = rt::kNoControl, button = rt::kNoControl;
   };
 
-  rt::Text<20>& value(int i) { return item_.*(kItemDimensions[i].field); }
   void setUsable(int i, bool usable);
   // Activation by GLO:INDICE: enabled, required, index and flag from the DTR buffer,
   // description of the current value.
@@ -102,7 +110,7 @@ class ItemDimensions {
   void walkHierarchy();
   bool inTransaction(std::string_view company, std::string_view index) const;
 
-  rt::Window& window_;
+  rt::Window* window_ = nullptr;
   gxdata::RQUI_Record& item_;
   SqlFailed plainRule_;
   std::array<State, kDimensionCount> state_;

@@ -45,9 +45,9 @@ TEST(Declarations, EachDeclaredProcedureIsExportedOnceUnderItsIdentity) {
 // The old way still works beside the declarations: a row of the export table with its
 // procedure.
 TEST(Declarations, UndeclaredRowsStayInTheExportTable) {
-  const Export* e = findExport("frmrqui");
+  const Export* e = findExport("slcrquestado");
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(e->procedureName, "pavrq:FrmRQUI");
+  EXPECT_EQ(e->procedureName, "Pavrq:SlcRQUestado");
   EXPECT_NE(e->procedure, nullptr);
   EXPECT_NE(findExport("PAVRQ:INIT"), nullptr);
   EXPECT_NE(findExport("PAVRQ:RPTRQIRESCLA"), nullptr);

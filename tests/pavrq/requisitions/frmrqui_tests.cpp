@@ -575,8 +575,8 @@ TEST_F(KnownDimensionsTest, OnlyKnownDimensionsOfTheTenAreActive) {
 TEST_F(KnownDimensionsTest, TheTransactionListKeepsEveryKnownIndex) {
   rt::Window w("Referencias");
   gxdata::RQUI_Record item;
-  pavrq::ItemDimensions dims(w, item, [](std::string_view, const db::Status&) { return true; });
-  dims.addControls(rt::kNoControl);
+  pavrq::ItemDimensions dims(item, [](std::string_view, const db::Status&) { return true; });
+  dims.attach(w);
   ASSERT_TRUE(dims.setup());
   std::vector<std::string> indexes;
   for (const pavrq::TransactionDimension& d : dims.transactionDimensions())
