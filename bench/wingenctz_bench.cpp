@@ -132,8 +132,7 @@ db::Status setBased() {
       "WHERE RQU.COMPANIA = 'C01' AND RQU.BODEGA = '01' AND COALESCE(RQUZ.CNSCTZ, '') = '') D";
   const std::string keyed =
       "SELECT RQUZ.CNSRQU, RQUZ.ITEM_RQU, RQUZ.ARTICULO, RQUZ.IDTERCERO, 'Q' || " +
-      std::string(pg ? "CAST(Q.G AS TEXT)" : "Q.G") +
-      " AS K, " +
+      std::string(pg ? "CAST(Q.G AS TEXT)" : "Q.G") + " AS K, " +
       pad("ROW_NUMBER() OVER (PARTITION BY Q.G ORDER BY RQUZ.CNSRQU, RQUZ.ITEM_RQU)") +
       " AS I FROM RQUZ INNER JOIN RQU ON RQU.CNSRQU = RQUZ.CNSRQU INNER JOIN (" + groups +
       ") Q ON Q.COMPRADOR = RQUZ.COMPRADOR AND Q.IDTERCERO = RQUZ.IDTERCERO AND Q.VIA = "
@@ -143,8 +142,8 @@ db::Status setBased() {
   db::Status st = exec(
       "INSERT INTO CTZ (CNSCTZ, COMPANIA, BODEGA, NRO_CTZ, IDTERCERO, VIA, COMPRADOR, "
       "F_COTIZACION, F_VENCE, ESTADO, TIPO_REQ, OBSERVACIONES) SELECT 'Q' || " +
+      std::string(pg ? "CAST(G AS TEXT)" : "G") + ", 'C01', '01', " +
       std::string(pg ? "CAST(G AS TEXT)" : "G") +
-      ", 'C01', '01', " + std::string(pg ? "CAST(G AS TEXT)" : "G") +
       ", IDTERCERO, VIA, COMPRADOR, 20260315, 20260414, '', TIPO_REQ, '' FROM (" + groups + ") X");
   if (st.ok())
     st = exec(
@@ -209,15 +208,20 @@ void run(benchmark::State& state, bool window, const std::string& backend) {
   perItem[mine] = seconds / static_cast<double>(iterations);
   const std::string other = (window ? "sql/" : "window/") + tag;
   if (perItem.count(other))
-    state.counters["ratio"] = window ? perItem[mine] / perItem[other] : perItem[other] / perItem[mine];
+    state.counters["ratio"] =
+        window ? perItem[mine] / perItem[other] : perItem[other] / perItem[mine];
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_SetBasedSqlite(benchmark::State& s) { run(s, false, "sqlite"); }
-void BM_WindowSqlite(benchmark::State& s) { run(s, true, "sqlite"); }
+void BM_SetBasedSqlite(benchmark::State& s) {
+  run(s, false, "sqlite");
+}
+void BM_WindowSqlite(benchmark::State& s) {
+  run(s, true, "sqlite");
+}
 void BM_SetBasedPostgres(benchmark::State& s) {
   if (!std::getenv("PAVRQ_BENCH_PG")) return s.SkipWithError("PAVRQ_BENCH_PG is not set");
   run(s, false, "postgresql");
@@ -229,7 +233,11 @@ void BM_WindowPostgres(benchmark::State& s) {
 
 BENCHMARK(BM_SetBasedSqlite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WindowSqlite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SetBasedPostgres)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SetBasedPostgres)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_WindowPostgres)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

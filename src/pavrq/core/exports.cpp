@@ -38,7 +38,7 @@ const std::vector<Export>& undeclared() {
       {"PAVRQ:FRMQCLRQUZ", "pavrq:FrmQCLRQUZ", "Asignar Clasificacion", FrmQCLRQUZ},
       {"PAVRQ:WINCLARQUZ", "pavrq:winclaRQUZ", "Seleccion de Campos de Clasificacion",
        winclaRQUZ},
-      {"PAVRQ:RPTRQURQUI", "pavrq:RptRQURQUI", "", nullptr},
+      {"PAVRQ:RPTRQURQUI", "pavrq:RptRQURQUI", "", RptRQURQUI},
       {"PAVRQ:PARASGRQU", "pavrq:ParAsgRQU", "Asignar Requisiciones Global", ParAsgRQU},
       {"PAVRQ:VALIDAASG", "", "", nullptr},
       {"PAVRQ:ASIGNARQU", "pavrq:AsignaRQU", "Asignación de Requisiciones", AsignaRQU},

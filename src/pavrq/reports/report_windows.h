@@ -5,8 +5,9 @@
 
 namespace pavrq {
 
-void WinSlcRQU();  // the range window (GLO:VARIABLEALFA "C": consultation, else print)
-void winclaRQU();  // the classification fields of the classified summary
-void FrmQCLRQU();  // the priority and range of one of them (GLO:QCLROW)
+void WinSlcRQU();   // the range window (GLO:VARIABLEALFA "C": consultation, else print)
+void winclaRQU();   // the classification fields of the classified summary
+void FrmQCLRQU();   // the priority and range of one of them (GLO:QCLROW)
+void RptRQURQUI();  // the requisitions of the range GLO:NRO_D..GLO:NRO_H in state GLO:ESTADORQU
 
 }  // namespace pavrq

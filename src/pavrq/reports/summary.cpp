@@ -25,7 +25,8 @@ SummaryLine& LOC() {
   return line;
 }
 
-Band summaryHeader(int width, const std::vector<Heading>& headings) {
+Band summaryHeader(int width, const std::vector<Heading>& headings, const char* title,
+                   const char* reference) {
   Band b;
   b.name = "page header";
   b.height = 1364;
@@ -37,13 +38,10 @@ Band summaryHeader(int width, const std::vector<Heading>& headings) {
       Item::pageNumber("?PageCount", width - 1500, 0, 1500, 200, "Pagina ", Align::Right),
       Item::string("?String1", 0, 250, 5000, 200, "Sistema de Compras e Inventarios"),
       Item::image("?Image1", width - 1500, 250, 1500, 500, [] { return logoFile(); }),
-      Item::string("?String2", 0, 500, width, 260,
-                   "Requisiciones | Solicitudes Resumidas de Suministro", Align::Center)
-          .bold()
-          .size(11),
+      Item::string("?String2", 0, 500, width, 260, title, Align::Center).bold().size(11),
       Item::string("?String3", 0, 760, 600, 200, "Fecha :"),
       Item::field("?GLO:FECHA", 650, 760, 1200, 200, [] { return rt::format(GLO::FECHA, "@d6"); }),
-      Item::string("?String4", width - 2600, 760, 2600, 200, "Ref - Pavrq:RptRQURes", Align::Right),
+      Item::string("?String4", width - 2600, 760, 2600, 200, reference, Align::Right),
       Item::field("?GLO:USUARIO", 0, 920, 3000, 200,
                   [] { return std::string(rt::clip(GLO::USUARIO.view())); }),
       Item::string("?String5", width - 2600, 920, 1200, 200, "Hora :", Align::Right),

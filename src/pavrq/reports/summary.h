@@ -23,14 +23,19 @@ struct SummaryLine {
 SummaryLine& LOC();
 
 // A page header over `width` with the title, the report reference and two heading lines,
-// each heading at its column; the page footer with the three signature lines.
+// each heading at its column; the page footer with the three signature lines. The summaries
+// give their own title and reference; the requisition printout gives its own.
 struct Heading {
   int x, width;
   const char* upper;
   const char* lower;
   rt::report::Align align;
 };
-rt::report::Band summaryHeader(int width, const std::vector<Heading>& headings);
+inline constexpr const char* kSummaryTitle = "Requisiciones | Solicitudes Resumidas de Suministro";
+inline constexpr const char* kSummaryReference = "Ref - Pavrq:RptRQURes";
+rt::report::Band summaryHeader(int width, const std::vector<Heading>& headings,
+                               const char* title = kSummaryTitle,
+                               const char* reference = kSummaryReference);
 rt::report::Band summaryFooter(int width);
 
 // A summary's procedure has no variables of its own beyond LOC().

@@ -20,6 +20,7 @@
 #include "keoserv/output.h"
 #include "keoserv/output_folder.h"
 #include "pavrq/reports/report_output.h"
+#include "pavrq/reports/report_windows.h"
 #include "pavrq/reports/reports.h"
 #include "runtime/date.h"
 #include "runtime/report/page.h"
@@ -427,3 +428,133 @@ TEST_F(Reports, TypedNamesStayInTheUsersFolder) {
 }
 
 }  // namespace
+
+// ----- The range printout of requisitions. -----
+
+db::Status VSV_set(const char* name, const char* value) {
+  gxdata::VSV_Table VSV;
+  VSV.IDVARIABLE = name;
+  if (VSV.get(VSV.VSVLLAVE).ok()) {
+    VSV.VALOR = value;
+    return VSV.update();
+  }
+  VSV.clear();
+  VSV.IDVARIABLE = name;
+  VSV.VALOR = value;
+  VSV.TIPO = "Alfanumerica";
+  return VSV.insert();
+}
+
+class RangePrintout : public Reports {
+ protected:
+  void SetUp() override {
+    Reports::SetUp();
+    if (HasFatalFailure()) return;
+    allow("pavrq:RptRQURQUI", pavrqtest::kAllRights);
+    GLO::ESTADORQU = "Generales";
+    GLO::SALTO = 0;
+    GLO::IMPRIMEDET = 1;
+  }
+  // Runs the printout to the printer and answers the pages' dump.
+  std::string print() {
+    RecordingDisplay s;
+    device(s, "Impresora", "rango");
+    s.window("Vista Previa").closeWindow();
+    runProcedure(s, pavrq::RptRQURQUI);
+    EXPECT_TRUE(s.passed()) << s.report();
+    return dumps_;
+  }
+  static int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(RangePrintout, OneRequisitionWithItsAssignmentsAndTheReference) {
+  GLO::NRO_D = "00000001";
+  GLO::NRO_H = "00000001";
+  const std::string pages = print();
+  golden("RptRQURQUI-one", pages);
+  EXPECT_EQ(count(pages, "Requisición Nro."), 1);
+  EXPECT_GE(count(pages, "\"Asignaciones\""), 1);
+  EXPECT_EQ(count(pages, "\"Responsable del Pedido\""), 1);
+}
+
+TEST_F(RangePrintout, ARangeAcrossStatesWithAndWithoutAssignmentsAndAPagePerRequisition) {
+  GLO::NRO_D = "00000001";
+  GLO::NRO_H = "00000009";
+  const std::string all = print();
+  golden("RptRQURQUI-range", all);
+  GLO::IMPRIMEDET = 0;
+  const std::string bare = print();
+  golden("RptRQURQUI-range-bare", bare);
+  EXPECT_EQ(count(bare, "\"Asignaciones\""), 0) << "no assignment band without the option";
+  EXPECT_EQ(count(bare, "Requisición Nro."), count(all, "Requisición Nro."));
+  GLO::SALTO = 1;
+  const std::string paged = print();
+  golden("RptRQURQUI-range-paged", paged);
+  const int blocks = count(paged, "Requisición Nro.");
+  EXPECT_GT(blocks, 1);
+  EXPECT_GE(count(paged, "\"Pagina "), blocks) << "a page per requisition";
+}
+
+TEST_F(RangePrintout, AStateWordKeepsOnlyRequisitionsAndItemsInIt) {
+  GLO::NRO_D = "00000001";
+  GLO::NRO_H = "00000009";
+  const int all = count(print(), "Requisición Nro.");
+  GLO::ESTADORQU = "Asignadas";
+  const std::string assigned = print();
+  EXPECT_LT(count(assigned, "Requisición Nro."), all);
+  GLO::ESTADORQU = "Recibidas";
+  const std::string received = print();
+  EXPECT_LE(count(received, "Requisición Nro."), count(assigned, "Requisición Nro.") + all);
+}
+
+TEST_F(RangePrintout, AReversedRangePrintsAnEmptyReportAndBoundsStayLiterals) {
+  GLO::NRO_D = "00000009";
+  GLO::NRO_H = "00000001";
+  EXPECT_EQ(count(print(), "Requisición Nro."), 0);
+  GLO::NRO_D = "Z' OR '1'='1";
+  GLO::NRO_H = "Z' OR '1'='1";
+  EXPECT_EQ(count(print(), "Requisición Nro."), 0);
+}
+
+TEST_F(RangePrintout, AnItemWithoutCommercialUnitPrintsAnEmptyUnitAfterOneThatHasIt) {
+  gxdata::RQU_Table RQU;
+  RQU.CNSRQU = "UNITS";
+  RQU.COMPANIA = "C01";
+  RQU.BODEGA = "01";
+  RQU.NRO_RQU = "00000009Z";
+  RQU.ESTADO = "1";
+  ok(RQU.insert());
+  gxdata::UNC_Table UNC;
+  UNC.COMPANIA = "C01";
+  UNC.BODEGA = "01";
+  UNC.UNIDAD = "ZUN";
+  UNC.UNDCIAL = "ZCJ";
+  UNC.DESCRIPCION = "Caja de prueba";
+  ok(UNC.insert());
+  gxdata::UNI_Table UNI;
+  UNI.COMPANIA = "C01";
+  UNI.BODEGA = "01";
+  UNI.UNIDAD = "ZUN";
+  UNI.NOMBRE = "Unidad de prueba";
+  ok(UNI.insert());
+  gxdata::RQUI_Table RQUI;
+  for (const char* item : {"0001", "0002"}) {
+    RQUI.clear();
+    RQUI.CNSRQU = "UNITS";
+    RQUI.ITEM_RQU = item;
+    RQUI.ARTICULO = "ZART";
+    RQUI.UNDCIAL = std::string(item) == "0001" ? "ZCJ" : "ZNO";
+    ok(RQUI.insert());
+  }
+  GLO::NRO_D = "00000009Z";
+  GLO::NRO_H = "00000009Z";
+  const std::string pages = print();
+  EXPECT_EQ(count(pages, "\"ZUN-Unidad de prueba"), 1) << pages;
+  ok(VSV_set("RQUI:Imp_Unidad", "UNC"));
+  const std::string commercial = print();
+  EXPECT_EQ(count(commercial, "\"ZCJ-Caja de prueba"), 1) << commercial;
+}
