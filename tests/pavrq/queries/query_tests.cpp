@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "db/fault_plan.h"
 #include "fixture.h"
 #include "pavrq/queries/queries.h"
 
@@ -169,6 +170,29 @@ TEST_F(Queries, ItemQueryFollowsEachAssignmentToOrderAndReceipt) {
       .press("?Close");
   runProcedure(s, pavrq::SlcRQURQUI, gxdata::kNoRequest);
   EXPECT_TRUE(s.passed()) << s.report();
+}
+
+TEST_F(Queries, ARefusedFollowUpStatementStopsWithItsCopyAndTheQueryGoesOn) {
+  GLO::ESTADORQU = "Generales";
+  // The receipt of the first assignment's order item is the first statement on RMRI.
+  const std::string statement =
+      "SELECT * FROM RMRI WHERE RMRI.CNSOCP = 'OC1' AND RMRI.ITEM_OC = '0003' ORDER BY "
+      "RMRI.CNSOCP";
+  const std::string code = db::codeName(db::Code::SqlError);
+  const std::string stop = code + " " + statement + " " + code +
+                           " (fault plan): " + db::faultOpName(db::FaultOp::Sql) + " on RMRI";
+  db::FaultPlan plan;
+  plan.fail("RMRI", db::FaultOp::Sql, 1, db::Code::SqlError);
+  rt::ScriptDisplay s;
+  s.expectStop(stop)
+      .goOn()
+      .window("Consulta de Requisiciones")
+      .expectRowCount("?List:2", 3)
+      .expectClipboard(statement)
+      .press("?Close");
+  runProcedure(s, pavrq::SlcRQURQUI, gxdata::kNoRequest);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(plan.injected(), 1);
 }
 
 TEST_F(Queries, OpenForQuotationShowsRequisitionsUpToStateTwoWithTheirUnquotedItemsOnly) {
