@@ -5,7 +5,10 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
+#include "db/status.h"
 #include "gxdata/pcto.h"
 #include "runtime/text.h"
 
@@ -51,5 +54,22 @@ double VERORDENADA(std::string_view warehouse, std::string_view article,
 
 void start(void* errorObject, void* settingsObject);
 void end();
+
+}  // namespace brixal
+
+namespace brixal {
+
+// The figures VEREXIST and VERORDENADA (both kinds) give with a cleared dimension group, for
+// many articles of one warehouse of the user's company at once: three statements for the whole
+// list instead of three per article. Articles with nothing on hand or on order answer zeros; a
+// statement the database refuses answers its failure (the figures are then not to be trusted).
+struct StockFigures {
+  double onHand = 0;          // VEREXIST for the period
+  double onOrder = 0;         // VERORDENADA without a type: purchase orders still to deliver
+  double onRequisitions = 0;  // VERORDENADA with "R": open requisitions not yet ordered
+};
+db::Status stockFigures(std::string_view warehouse, const std::vector<std::string>& articles,
+                        std::string_view year, std::string_view month,
+                        std::unordered_map<std::string, StockFigures>& figures);
 
 }  // namespace brixal

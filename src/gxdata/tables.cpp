@@ -9,7 +9,7 @@ const std::vector<const db::TableDecl*>& allTables() {
       &CTZ_decl(), &CTZI_decl(), &OCP_decl(),  &OCPI_decl(), &RMR_decl(),  &RMRI_decl(),
       &VCO_decl(), &FUN_decl(),  &VIA_decl(),  &TRA_decl(),  &GCSP_decl(), &GCSS_decl(),
       &MND_decl(), &WQBS_decl(), &TRR_decl(),  &DTR_decl(),  &DTS_decl(),  &DTX_decl(),
-      &TRC_decl(), &DTUP_decl(), &SAI_decl(),  &VSV_decl(),  &WDUM_decl()};
+      &TRC_decl(), &DTUP_decl(), &SAI_decl(),  &VSV_decl(),  &WDUM_decl(), &RQUG_decl()};
   return tables;
 }
 
@@ -17,7 +17,7 @@ std::vector<db::Table*> tablesOfThisThread() {
   return {&RQU(),  &RQUI(), &RQUZ(), &ART(), &MAQ(),  &GRA(),  &UNC(),  &UNI(),  &PRO(),
           &PROT(), &GSA(),  &GSAP(), &CTZ(), &CTZI(), &OCP(),  &OCPI(), &RMR(),  &RMRI(),
           &VCO(),  &FUN(),  &VIA(),  &TRA(), &GCSP(), &GCSS(), &MND(),  &WQBS(), &TRR(),
-          &DTR(),  &DTS(),  &DTX(),  &TRC(), &DTUP(), &SAI(),  &VSV(),  &WDUM()};
+          &DTR(),  &DTS(),  &DTX(),  &TRC(), &DTUP(), &SAI(),  &VSV(),  &WDUM(), &RQUG()};
 }
 
 }  // namespace gxdata

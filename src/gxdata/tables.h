@@ -29,6 +29,7 @@
 #include "gxdata/tables/rmri.h"
 #include "gxdata/tables/rqu.h"
 #include "gxdata/tables/rqui.h"
+#include "gxdata/tables/rqug.h"
 #include "gxdata/tables/rquz.h"
 #include "gxdata/tables/rru.h"
 #include "gxdata/tables/sai.h"

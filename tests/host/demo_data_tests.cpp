@@ -49,7 +49,8 @@ TEST_F(DemoData, FillsEveryApplicationTableButTheWorkTables) {
   EXPECT_GT(firstLoad.inserted, 0);
   EXPECT_EQ(firstLoad.present, 0);
   for (const auto& [table, rows] : rowsPerTable(gxdata::allTables())) {
-    if (table == "WQBS" || table == "WDUM")
+    // RQUG is written only by the automatic generation, for the items it makes.
+    if (table == "WQBS" || table == "WDUM" || table == "RQUG")
       EXPECT_EQ(rows, 0) << table;
     else
       EXPECT_GT(rows, 0) << table;
@@ -287,6 +288,11 @@ TEST_F(DemoData, SomeArticlesAreDueForAutomaticGeneration) {
       GSA.COMPANIA = "C01";
       GSA.BODEGA = w.code;
       GSA.UPG = a.UPG;
+      // HE-0001's group is left undefined on purpose: the generation logs it and goes on.
+      if (a.ARTICULO == "HE-0001") {
+        EXPECT_FALSE(GSA.get(GSA.GSALLAVE).ok());
+        continue;
+      }
       ASSERT_TRUE(GSA.get(GSA.GSALLAVE).ok()) << a.ARTICULO.str();
       const double onHand = brixal::VEREXIST(w.code, a.ARTICULO.view(), year, month, none);
       const double available = onHand + brixal::VERORDENADA(w.code, a.ARTICULO.view(), none) +
@@ -316,9 +322,9 @@ TEST_F(DemoData, ReferenceDataIsComplete) {
       {"suppliers without a contact",
        "SELECT COUNT(*) FROM PRO WHERE NOT EXISTS (SELECT 1 FROM PROT WHERE PROT.IDTERCERO = "
        "PRO.IDTERCERO)"},
-      {"articles without their supply group",
-       "SELECT COUNT(*) FROM ART WHERE NOT EXISTS (SELECT 1 FROM GSA WHERE GSA.COMPANIA = "
-       "ART.COMPANIA AND GSA.BODEGA = ART.BODEGA AND GSA.UPG = ART.UPG)"},
+      {"articles without their supply group (but HE-0001, left so on purpose)",
+       "SELECT COUNT(*) FROM ART WHERE ART.ARTICULO <> 'HE-0001' AND NOT EXISTS (SELECT 1 FROM GSA "
+       "WHERE GSA.COMPANIA = ART.COMPANIA AND GSA.BODEGA = ART.BODEGA AND GSA.UPG = ART.UPG)"},
       {"articles whose unit has no name or no commercial unit of its own",
        "SELECT COUNT(*) FROM ART WHERE NOT EXISTS (SELECT 1 FROM UNI, UNC WHERE UNI.COMPANIA = "
        "ART.COMPANIA AND UNI.BODEGA = ART.BODEGA AND UNI.UNIDAD = ART.UNIDAD AND UNC.COMPANIA = "

@@ -11,20 +11,6 @@
 namespace host::demo {
 namespace {
 
-struct Article {
-  const char* code;
-  const char* description;
-  const char* presentation;
-  const char* unit;
-  const char* supplyGroup;
-  const char* articleGroup;
-  const char* brand;
-  double minimum, maximum, stock, cost;
-  const char* kind = "U";  // "C": compound, never replenished automatically
-  double reorder = 0;      // the threshold instead of the minimum when the reorder type is "R"
-  const char* reorderType = "";
-};
-
 // Bodega Central. Below their minimum: FE-0002, FE-0006, FE-0012 (compound), EL-0003, EL-0008,
 // QU-0004, OF-0002, SI-0003, AS-0001; QU-0002 is under its reorder level only.
 const Article kCentral[] = {
@@ -176,6 +162,8 @@ double monthlyUse(double minimum, double maximum) {
   return maximum > 0 ? std::round((maximum - minimum) / 4) : 10;
 }
 
+}  // namespace
+
 db::Status writeArticle(const Article& a, std::string_view warehouse, double minimum,
                         double maximum, double stock, int position, int32_t& nextNumber,
                         Demo& demo) {
@@ -241,8 +229,6 @@ db::Status writeArticle(const Article& a, std::string_view warehouse, double min
   }
   return db::Status::OK();
 }
-
-}  // namespace
 
 db::Status loadArticlesAndStock(Demo& demo) {
   if (db::Status st = loadUnits(demo); !st.ok()) return st;

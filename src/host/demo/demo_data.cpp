@@ -28,6 +28,7 @@ db::Status loadDemoData(DemoLoadCounts* counts) {
       demo::loadArticlesAndStock,
       demo::loadSuppliersAndGroups,
       demo::loadAssignmentSuppliers,
+      demo::loadReplenishmentExamples,
       demo::loadQuotationHeaders,
       demo::loadRequisitions,
       demo::loadQuotationItems,

@@ -68,6 +68,28 @@ const CostCentre* costCentre(std::string_view code);
 int requisitionNumbersTaken();
 int quotationNumbersTaken();
 
+// An article of the demo company as the loaders give it.
+struct Article {
+  const char* code;
+  const char* description;
+  const char* presentation;
+  const char* unit;
+  const char* supplyGroup;
+  const char* articleGroup;
+  const char* brand;
+  double minimum, maximum, stock, cost;
+  const char* kind = "U";  // "C": compound, never replenished automatically
+  double reorder = 0;      // the threshold instead of the minimum when the reorder type is "R"
+  const char* reorderType = "";
+};
+
+// Writes the article unless its code is there already (a new one takes `nextNumber`, then
+// counts on), with its balances of this month and the month before; `position` varies its
+// last transaction and alternate code.
+db::Status writeArticle(const Article& a, std::string_view warehouse, double minimum,
+                        double maximum, double stock, int position, int32_t& nextNumber,
+                        Demo& demo);
+
 // The loaders, by subject, in the order loadDemoData runs them.
 db::Status loadStaff(Demo& demo);
 db::Status loadParameters(Demo& demo);
@@ -76,6 +98,7 @@ db::Status loadUnits(Demo& demo);
 db::Status loadArticlesAndStock(Demo& demo);
 db::Status loadSuppliersAndGroups(Demo& demo);
 db::Status loadAssignmentSuppliers(Demo& demo);
+db::Status loadReplenishmentExamples(Demo& demo);
 db::Status loadQuotationHeaders(Demo& demo);
 db::Status loadRequisitions(Demo& demo);
 db::Status loadQuotationItems(Demo& demo);
