@@ -12,6 +12,7 @@
 
 #include "../core/procedure_fixture.h"
 #include "../requisitions/session.h"
+#include "db/fault_plan.h"
 #include "db/transaction.h"
 #include "gxdata/tables.h"
 #include "pavrq/autoreq/autoreq.h"
@@ -261,17 +262,15 @@ TEST_F(GenerationTest, ARefusedItemRollsEverythingBackButTheLogKeepsItsLines) {
   addArticle({"E01", 100, 20, 5, "XX"});
   addArticle({"E02", 100, 20, 5});
   addArticle({"E03", 100, 20, 5});
-  // An item left under the key the run is about to take: its item 0002 is refused.
-  gxdata::RQUI_Table stray;
-  stray.CNSRQU = kKey;
-  stray.ITEM_RQU = "0002";
-  ok(stray.insert());
+  db::FaultPlan plan;
+  plan.fail("RQUI", db::FaultOp::Insert, 2, db::Code::SqlError);
   rt::ScriptDisplay s;
   notGenerated(accept(s)).expectOpenFile(gxdata::RRU_fileName());
   runProcedure(s, pavrq::WinGenRquAuto);
   EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(plan.injected(), 1);
   EXPECT_EQ(count("RQU"), 0);
-  EXPECT_EQ(count("RQUI"), 1);  // the stray item only
+  EXPECT_EQ(count("RQUI"), 0);
   EXPECT_EQ(count("RQUG"), 0);
   const std::vector<std::string> log = logLines();
   ASSERT_EQ(log.size(), 2u);
@@ -282,6 +281,21 @@ TEST_F(GenerationTest, ARefusedItemRollsEverythingBackButTheLogKeepsItsLines) {
   GCSS.PREFIJO = "RQU";
   ASSERT_TRUE(GCSS.get(GCSS.GCSSLLAVE).ok());
   EXPECT_EQ(GCSS.ULTIMO, 41);
+}
+
+// A commit the database refuses is no success: the log says so and nothing is stored.
+TEST_F(GenerationTest, ARefusedCommitIsReportedAsNothingGenerated) {
+  addArticle({"E11", 100, 20, 5});
+  db::FaultPlan plan;
+  plan.fail("", db::FaultOp::Commit, 1, db::Code::SqlError);
+  rt::ScriptDisplay s;
+  notGenerated(accept(s)).expectOpenFile(gxdata::RRU_fileName());
+  runProcedure(s, pavrq::WinGenRquAuto);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(count("RQU"), 0);
+  const std::vector<std::string> log = logLines();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].rfind("ERROR AL CONFIRMAR LA TRANSACCION ", 0), 0u) << log[0];
 }
 
 TEST_F(GenerationTest, WithoutPurchasingParametersNothingIsGenerated) {
