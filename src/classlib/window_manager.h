@@ -20,6 +20,7 @@
 
 #include "classlib/component.h"
 #include "classlib/level.h"
+#include "classlib/request.h"
 #include "runtime/window/window.h"
 
 namespace classlib {
@@ -27,20 +28,6 @@ namespace classlib {
 class ErrorObject;
 class Translator;
 class Toolbar;
-
-// Request and response codes passed between procedures (GLOBALREQUEST / GLOBALRESPONSE).
-namespace request {
-constexpr uint8_t kNone = 0;
-constexpr uint8_t kInsert = 1;
-constexpr uint8_t kChange = 2;
-constexpr uint8_t kDelete = 3;
-constexpr uint8_t kSelect = 4;
-constexpr uint8_t kView = 6;
-}  // namespace request
-namespace response {
-constexpr uint8_t kCompleted = 1;
-constexpr uint8_t kCancelled = 2;
-}  // namespace response
 
 class WindowManager {
  public:

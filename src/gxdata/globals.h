@@ -12,6 +12,11 @@
 #include "runtime/queue.h"
 #include "runtime/text.h"
 
+namespace gxdata {
+// The text of an SQL statement a procedure builds (a select with its conditions and order).
+using StatementText = rt::Text<10040>;
+}  // namespace gxdata
+
 namespace GLO {
 
 // Set by the host.
@@ -31,8 +36,8 @@ extern rt::Text<4> UND;                 // unit of the item's article; "UND" for
 extern rt::Queue<gxdata::QCL_Row> QCL;  // classification criteria, by ascending SORTPRIO
 extern gxdata::QCL_Row QCLROW;          // the row of GLO:QCL a classification form edits
 extern size_t QCLPOS;                   // its position in GLO:QCL (from 1; 0 = none)
-extern rt::Text<10040> FILTRADO;        // SQL conditions of a generation or report
-extern rt::Text<10040> ORDEN;           // SQL order of a generation or report
+extern gxdata::StatementText FILTRADO;  // SQL conditions of a generation or report
+extern gxdata::StatementText ORDEN;     // SQL order of a generation or report
 extern rt::Text<255> RPMTO;             // grouping expression of quotation generation
 extern int32_t TREG;                    // progress percentage of long runs, 0..100
 extern rt::Text<1> VARIABLEALFA;        // mode letter handed to the range window ("C")

@@ -7,23 +7,24 @@
 
 #include <cstdint>
 
+#include "classlib/request.h"
+
 namespace gxdata {
 
 extern thread_local uint8_t GLOBALREQUEST;
 extern thread_local uint8_t GLOBALRESPONSE;
 extern thread_local uint8_t VCRREQUEST;
 
-// Requests.
-constexpr uint8_t kNoRequest = 0;  // a procedure clears GLOBALREQUEST once it has taken it
-constexpr uint8_t kInsert = 1;
-constexpr uint8_t kChange = 2;
-constexpr uint8_t kDelete = 3;
-constexpr uint8_t kSelect = 4;  // choose a record and leave it in its table's buffer
-constexpr uint8_t kView = 6;    // show the record without saving
+// The requests and responses of classlib/request.h, as the bytes the variables hold.
+constexpr uint8_t kNoRequest = classlib::request::kNone;
+constexpr uint8_t kInsert = classlib::request::kInsert;
+constexpr uint8_t kChange = classlib::request::kChange;
+constexpr uint8_t kDelete = classlib::request::kDelete;
+constexpr uint8_t kSelect = classlib::request::kSelect;
+constexpr uint8_t kView = classlib::request::kView;
 
-// Responses. Callers treat every answer other than kCompleted as not completed.
-constexpr uint8_t kNoResponse = 0;
-constexpr uint8_t kCompleted = 1;
-constexpr uint8_t kCancelled = 2;
+constexpr uint8_t kNoResponse = classlib::response::kNone;
+constexpr uint8_t kCompleted = classlib::response::kCompleted;
+constexpr uint8_t kCancelled = classlib::response::kCancelled;
 
 }  // namespace gxdata

@@ -251,10 +251,10 @@ class ParAsgRQUWindow : public core::Frame<classlib::WindowManager> {
     showSuppliers();
     if (GLO::NRO_COTIZ == 0 || GLO::UPG.blank() || GLO::VIA.blank()) return;
 
-    const rt::Text<10040> statement = kSuppliersSelect + brix::FNSQLFMT(GLO::CIAUSR.clipped()) +
-                                      kAnd + kWarehouseTerm +
-                                      brix::FNSQLFMT(GLO::BODEGA.clipped()) + kAnd + kGroupTerm +
-                                      brix::FNSQLFMT(GLO::UPG.clipped());
+    const gxdata::StatementText statement = kSuppliersSelect +
+                                            brix::FNSQLFMT(GLO::CIAUSR.clipped()) + kAnd +
+                                            kWarehouseTerm + brix::FNSQLFMT(GLO::BODEGA.clipped()) +
+                                            kAnd + kGroupTerm + brix::FNSQLFMT(GLO::UPG.clipped());
     auto& GSAP = gxdata::GSAP();
     std::vector<gxdata::GSAP_Record> rows;
     if (const db::Status st = GSAP.sql(statement.view()); !st.ok()) {
@@ -410,7 +410,7 @@ class ParAsgRQUWindow : public core::Frame<classlib::WindowManager> {
   // Every item of the requisition in the group; the requisition is marked assigned when the run
   // wrote at least one row. The bar follows the items.
   void assignGlobally(const assignment::Assignment& a) {
-    const rt::Text<10040> statement =
+    const gxdata::StatementText statement =
         rt::clip(kItemsSelect + brix::FNSQLFMT(RQU_.CNSRQU.clipped()) + kAnd + kItemGroupTerm +
                  brix::FNSQLFMT(GLO::UPG.clipped()));
     std::vector<gxdata::RQUI_Record> items;

@@ -31,6 +31,22 @@ char at(const std::string& s, size_t n) {
   return c.empty() ? ' ' : c[0];
 }
 
+// Positions (from 1) in the table flags of the screen settings (LEERSFL).
+constexpr size_t kSettingsApply = 19;    // '1': the fields' settings apply
+constexpr size_t kSettingsByGroup = 20;  // '0' or blank: the blank group's settings for all
+constexpr size_t kCloseAtOnce = 21;      // '1': the window closes as it opens
+// Positions in a field's setting (LEERSFC): its caption, then one flag each.
+constexpr size_t kCaptionLast = 20;
+constexpr size_t kFieldDisabled = 21;
+constexpr size_t kFieldOptional = 22;
+constexpr size_t kFieldRequired = 23;
+constexpr size_t kFieldHidden = 24;
+constexpr size_t kFieldFixedOnChange = 25;
+// Positions in the procedure's restriction flag (LEERSPR) and a control's code (LEERSCC).
+constexpr size_t kRestrictionsOn = 1;
+constexpr size_t kRestrictionKind = 1;  // '1': always; '2': under the change request
+constexpr size_t kRestrictionHow = 2;   // 'D' or 'd': disabled instead of hidden
+
 std::string clipped(std::string_view s) {
   return std::string(rt::clip(s));
 }
@@ -155,25 +171,28 @@ classlib::Level FrameBase::applyFieldSettings(rt::Window& w, uint8_t request) {
   if (fieldList_.empty()) return classlib::Level::Benign;
   const std::string prefix = clipped(fieldList_.front().PREFIJO.view());
   const std::string flags = keoserv::LEERSFL(prefix, 0);
-  if (at(flags, 21) == '1') return classlib::Level::Fatal;
-  if (at(flags, 19) != '1') return classlib::Level::Benign;
+  if (at(flags, kCloseAtOnce) == '1') return classlib::Level::Fatal;
+  if (at(flags, kSettingsApply) != '1') return classlib::Level::Benign;
   // Character 20 at 0 (or blank) applies the settings of the blank group to everybody.
   const std::string group =
-      (at(flags, 20) == '0' || at(flags, 20) == ' ') ? "" : clipped(KEO::GRUPO.view());
+      (at(flags, kSettingsByGroup) == '0' || at(flags, kSettingsByGroup) == ' ')
+          ? ""
+          : clipped(KEO::GRUPO.view());
   for (const keoserv::FieldEntry& f : fieldList_) {
     const std::string use = clipped(f.USO.view());
     const std::string setting = keoserv::LEERSFC(clipped(f.PREFIJO.view()), use, group);
-    const std::string caption = clipped(keoserv::chars(setting, 1, 20));
+    const std::string caption = clipped(keoserv::chars(setting, 1, kCaptionLast));
     if (!caption.empty())
       if (rt::Control* p = promptOf(w, use)) p->text = caption;
-    if (request == classlib::request::kChange && at(setting, 25) == '1') setUsable(w, use, false);
-    if (at(setting, 24) == '1')
-      setShown(w, use, false);
-    else if (at(setting, 21) == '1')
+    if (request == classlib::request::kChange && at(setting, kFieldFixedOnChange) == '1')
       setUsable(w, use, false);
-    else if (at(setting, 22) == '1')
+    if (at(setting, kFieldHidden) == '1')
+      setShown(w, use, false);
+    else if (at(setting, kFieldDisabled) == '1')
+      setUsable(w, use, false);
+    else if (at(setting, kFieldOptional) == '1')
       w.setRequired(use, false);
-    else if (at(setting, 23) == '1')
+    else if (at(setting, kFieldRequired) == '1')
       w.setRequired(use, true);
   }
   return classlib::Level::Benign;
@@ -181,14 +200,14 @@ classlib::Level FrameBase::applyFieldSettings(rt::Window& w, uint8_t request) {
 
 void FrameBase::applyRestrictions(rt::Window& w, uint8_t request) {
   controlList_.clear();
-  const bool on = at(keoserv::LEERSPR(KEO::APLICACION.str(), name_), 1) == '1';
+  const bool on = at(keoserv::LEERSPR(KEO::APLICACION.str(), name_), kRestrictionsOn) == '1';
   for (const std::string& use : restrictable_) {
     keoserv::ControlEntry c;
     c.USO = use;
     controlList_.push_back(c);
     if (!on) continue;
     const std::string code = keoserv::LEERSCC(KEO::APLICACION.str(), name_, use, KEO::GRUPO.str());
-    const char first = at(code, 1), second = at(code, 2);
+    const char first = at(code, kRestrictionKind), second = at(code, kRestrictionHow);
     if (first == '1') {
       if (second == 'D' || second == 'd')
         w.disable(use);

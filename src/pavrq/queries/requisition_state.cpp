@@ -11,7 +11,7 @@ namespace pavrq::queries {
 
 namespace {
 
-using Statement = rt::Text<10040>;
+using Statement = gxdata::StatementText;
 
 std::string literal(std::string_view value) {
   return brix::FNSQLFMT(value);

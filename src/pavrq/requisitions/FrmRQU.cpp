@@ -217,7 +217,7 @@ class FrmRQUWindow : private FormState, public core::Declared<classlib::FormMana
   // Reads the items with the requisition's statement. Answers false only when the statement
   // was refused and the user chose to end the application.
   bool readItems(bool& hasItems) {
-    const rt::Text<10040> statement =
+    const gxdata::StatementText statement =
         kItemsSelect + brix::FNSQLFMT(RQU_.CNSRQU.view()) + kItemsOrder;
     // A manager of its own, so the thread's RQUI buffer keeps what the browse left in it.
     gxdata::RQUI_Table items;

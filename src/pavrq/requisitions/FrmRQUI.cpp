@@ -272,7 +272,7 @@ class FrmRQUIWindow : private ItemState, public core::Declared<classlib::FormMan
   // with the default buyer and route of the purchasing parameters.
   Level primeFields() override {
     const auto& RQU = gxdata::RQU();
-    const rt::Text<10040> statement =
+    const gxdata::StatementText statement =
         kItemsSelect + brix::FNSQLFMT(RQU.CNSRQU.view()) + kItemsOrder;
     int highest = 0;
     if (const db::Status st = RQUI_.sql(statement.view()); !st.ok()) {

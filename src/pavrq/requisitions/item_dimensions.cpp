@@ -86,8 +86,9 @@ bool ItemDimensions::setup() {
   TRA.TRANS = transactionCode_;
   if (!TRA.get(TRA.TRALLAVE).ok()) TRA.clear();
 
-  const rt::Text<10040> statement = kTransactionSelect + brix::FNSQLFMT(GLO::CIAUSR.view()) + kAnd +
-                                    kTransactionCode + brix::FNSQLFMT(transactionCode_.view());
+  const gxdata::StatementText statement = kTransactionSelect + brix::FNSQLFMT(GLO::CIAUSR.view()) +
+                                          kAnd + kTransactionCode +
+                                          brix::FNSQLFMT(transactionCode_.view());
   // The rows are read once: the statement answers whether there are rules and which.
   auto& TRR = gxdata::TRR();
   std::vector<gxdata::TRR_Record> rows;
@@ -219,9 +220,10 @@ void ItemDimensions::walkHierarchy() {
   if (!TRC.get(TRC.TRCLLAVE).ok()) TRC.clear();
   if (TRC.JERARQUIA != kDecidesOthers) return;
 
-  const rt::Text<10040> statement = kHierarchySelect + brix::FNSQLFMT(GLO::CIAUSR.clipped()) +
-                                    kAnd + kParentIndex + brix::FNSQLFMT(GLO::INDICE.clipped()) +
-                                    kAnd + kParentValue + brix::FNSQLFMT(lastAccepted_.clipped());
+  const gxdata::StatementText statement = kHierarchySelect + brix::FNSQLFMT(GLO::CIAUSR.clipped()) +
+                                          kAnd + kParentIndex +
+                                          brix::FNSQLFMT(GLO::INDICE.clipped()) + kAnd +
+                                          kParentValue + brix::FNSQLFMT(lastAccepted_.clipped());
   auto& DTUP = gxdata::DTUP();
   if (const db::Status st = DTUP.sql(statement.view()); !st.ok()) {
     // The form goes on: the user sees why and keeps the statement.

@@ -24,6 +24,8 @@ class Status {
   bool ok() const { return code_ == ErrorCode::Ok; }
   ErrorCode code() const { return code_; }
   const std::string& message() const { return message_; }
+  // The same words as the table layer's status (db::Status::text).
+  const std::string& text() const { return message_; }
 
  private:
   ErrorCode code_ = ErrorCode::Ok;

@@ -6,6 +6,7 @@
 #include "classlib/browse_list.h"
 #include "classlib/form_manager.h"
 #include "classlib/view.h"
+#include "gxdata/globals.h"
 #include "gxdata/tables.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
@@ -103,7 +104,7 @@ class SqlVIA : public Frame<classlib::WindowManager> {
   }
 
  private:
-  rt::Text<10040> statement_;
+  gxdata::StatementText statement_;
   pavrq::core::SqlRule rule_;
   rt::Text<20> estado_;
   rt::ControlId run_ = rt::kNoControl;
