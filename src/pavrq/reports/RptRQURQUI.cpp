@@ -282,14 +282,16 @@ class RptRQURQUIReport : public core::Frame<classlib::ReportManager> {
   }
 
   // The item's unit: the warehouse unit of its commercial unit, or (choice "UNC") the
-  // commercial unit itself; blank without a commercial unit row.
+  // commercial unit itself; blank without a commercial unit row. A commercial unit of several
+  // base units takes the first base unit in key order.
   void readUnit() {
     LOC().UND = "";
     gxdata::UNC_Table UNC;
     const std::string statement =
         "SELECT * FROM UNC WHERE UNC.COMPANIA = " + brix::FNSQLFMT(GLO::CIAUSR.clipped()) +
         " AND UNC.BODEGA = " + brix::FNSQLFMT(GLO::BODEGA.clipped()) +
-        " AND UNC.UNDCIAL = " + brix::FNSQLFMT(gxdata::RQUI().UNDCIAL.clipped());
+        " AND UNC.UNDCIAL = " + brix::FNSQLFMT(gxdata::RQUI().UNDCIAL.clipped()) +
+        " ORDER BY UNC.UNIDAD";  // the first in key order, the same on every database
     if (const db::Status st = UNC.sql(statement); !st.ok()) {
       sqlFailed(statement, st, core::SqlRule::ClipboardCopy);
       return;
