@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "db/fault_plan.h"
 #include "fixture.h"
 
 namespace asgtest {
@@ -311,6 +312,64 @@ class AnsweringDisplay : public rt::ScriptDisplay {
   }
   std::vector<std::string> boxes;
 };
+
+// A write the database refuses is reported and leaves that item as it was, rows and state; the
+// other items are still assigned, and the header only when some row was written.
+TEST_F(AssignmentTest, ARefusedWriteLeavesItsItemAsItWasAndTheRunGoesOn) {
+  struct Case {
+    const char* table;
+    db::FaultOp op;
+    int nth;
+    int times;
+    const char* reported;  // the start of the message
+    bool headerAssigned;
+  };
+  for (const Case c : {
+           Case{"RQUZ", db::FaultOp::Insert, 2, 1,
+                "Item 0001: no se pudo agregar la asignación al proveedor ", true},
+           Case{"RQUI", db::FaultOp::Update, 1, 1, "Item 0001: no se pudo grabar en RQUI", true},
+           Case{"RQUZ", db::FaultOp::Insert, 1, 0,
+                "Item 0001: no se pudo agregar la asignación al proveedor ", false},
+       }) {
+    SCOPED_TRACE(std::string(c.table) + " " + db::faultOpName(c.op) + " " +
+                 std::to_string(c.nth));
+    prepare("Global", "FE", "TER");
+    AnsweringDisplay s;
+    s.window(kGlobalTitle).expectRowCount("?List", 3).press("?Button2");
+    uint8_t answer = 0;
+    {
+      db::FaultPlan plan;
+      plan.fail(c.table, c.op, c.nth, db::Code::SqlError, c.times);
+      answer = run(s);
+    }
+    EXPECT_EQ(answer, kCompleted);
+    EXPECT_TRUE(s.passed()) << s.report();
+    ASSERT_FALSE(s.boxes.empty());
+    EXPECT_EQ(s.boxes[0].rfind(c.reported, 0), 0u) << s.boxes[0];
+    EXPECT_TRUE(assignments("0001").empty());
+    EXPECT_EQ(item("0001").state + item("0001").route, "1AER");
+    EXPECT_EQ(assignments("0002").size(), c.headerAssigned ? 3u : 0u);
+    EXPECT_EQ(item("0002").state, c.headerAssigned ? "2" : "1");
+    EXPECT_EQ(header().state, c.headerAssigned ? "2" : "1");
+    // Back to where the case started.
+    gxdata::RQUZ_Table RQUZ;
+    ok(RQUZ.sql("DELETE FROM RQUZ"));
+    for (const char* i : {"0001", "0002"}) {
+      gxdata::RQUI_Table RQUI;
+      RQUI.CNSRQU = kRequisition;
+      RQUI.ITEM_RQU = i;
+      ASSERT_TRUE(RQUI.get(RQUI.RQUILLAVE).ok());
+      RQUI.TRAMITE = "1";
+      RQUI.VIA = "AER";
+      ok(RQUI.update());
+    }
+    gxdata::RQU_Table RQU;
+    RQU.CNSRQU = kRequisition;
+    ASSERT_TRUE(RQU.get(RQU.RQULLAVE0).ok());
+    RQU.ESTADO = "1";
+    ok(RQU.update());
+  }
+}
 
 TEST_F(AssignmentTest, TwoSessionsAssigningTheSameItemsNeverBothWriteAnItem) {
   constexpr int kItems = 40;
