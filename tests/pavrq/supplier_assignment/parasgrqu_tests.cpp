@@ -331,8 +331,7 @@ TEST_F(AssignmentTest, ARefusedWriteLeavesItsItemAsItWasAndTheRunGoesOn) {
            Case{"RQUZ", db::FaultOp::Insert, 1, 0,
                 "Item 0001: no se pudo agregar la asignación al proveedor ", false},
        }) {
-    SCOPED_TRACE(std::string(c.table) + " " + db::faultOpName(c.op) + " " +
-                 std::to_string(c.nth));
+    SCOPED_TRACE(std::string(c.table) + " " + db::faultOpName(c.op) + " " + std::to_string(c.nth));
     prepare("Global", "FE", "TER");
     AnsweringDisplay s;
     s.window(kGlobalTitle).expectRowCount("?List", 3).press("?Button2");
