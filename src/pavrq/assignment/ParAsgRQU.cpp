@@ -19,8 +19,7 @@
 #include "gxdata/tables.h"
 #include "pavrq/assignment/item_assignment.h"
 #include "pavrq/assignment/supplier_assignment.h"
-#include "pavrq/core/frame.h"
-#include "pavrq/core/window_spec.h"
+#include "pavrq/core/declared_frame.h"
 #include "runtime/picture.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
@@ -32,79 +31,80 @@ namespace pavrq {
 
 namespace {
 
-// ----- The window, in window order. -----
-
-constexpr const char* kProcedureName = "pavrq:ParAsgRQU";
-constexpr const char* kTitle = "Asignar Requisiciones Global";
-constexpr const char* kGlobalTitle = " Asignacion Global de Requisiciones";
-constexpr const char* kByItemTitle = " Asignacion por Items de Requisiciones";
-constexpr const char* kGlobal = "GLOBAL";  // GLO:TIPASIG, compared upper-cased
+// ----- The declaration. -----
 
 struct Vars {
   gxdata::RQU_Table& RQU;
   gxdata::RQUI_Table& RQUI;
 };
-using ControlSpec = core::ControlSpec<Vars>;
 using Kind = core::SpecKind;
+using core::kRestricted;
+
+constexpr const char* kGlobalTitle = " Asignacion Global de Requisiciones";
+constexpr const char* kByItemTitle = " Asignacion por Items de Requisiciones";
+constexpr const char* kGlobal = "GLOBAL";  // GLO:TIPASIG, compared upper-cased
 
 constexpr const char* kList = "?List";
 constexpr const char* kProgress = "?GLO:TREG";
 
-// What the window shows of the requisition and the item is not typed into.
-constexpr auto kShown = std::to_array<ControlSpec>({
-    {Kind::Entry, "?RQU:NRO_RQU", "Requisición :", "@s16", "", "",
-     [](Vars& v) { return rt::Binding::of(v.RQU.NRO_RQU); }},
-    {Kind::Entry, "?RQU:TIPO_REQ", "Tipo : ", "@s1", "", "",
-     [](Vars& v) { return rt::Binding::of(v.RQU.TIPO_REQ); }},
-    {Kind::Entry, "?RQUI:ITEM_RQU", "Item :", "@s4", "", "",
-     [](Vars& v) { return rt::Binding::of(v.RQUI.ITEM_RQU); }},
-    {Kind::Entry, "?RQUI:ARTICULO", "", "@s16", "", "",
-     [](Vars& v) { return rt::Binding::of(v.RQUI.ARTICULO); }},
-    {Kind::Entry, "?RQUI:DESCRIPCION", "", "@s60", "", "",
-     [](Vars& v) { return rt::Binding::of(v.RQUI.DESCRIPCION); }},
-    // The item's own route and group: shown only in the by-item form.
-    {Kind::Entry, "?RQUI:VIA", "Via:", "@s3", "", "",
-     [](Vars& v) { return rt::Binding::of(v.RQUI.VIA); }},
-    {Kind::Entry, "?RQUI:UPG", "Grupo de Suministro :", "@s2", "", "",
-     [](Vars& v) { return rt::Binding::of(v.RQUI.UPG); }},
-});
+// Child calls through the frame, by number.
+constexpr int kGroupLookup = 1;  // TOBLIN BRWGSA
+constexpr int kRouteLookup = 2;  // PAVENT BRWVIA
+
+// What the window shows of the requisition and the item is not typed into; the item's own
+// route and group are shown only in the by-item form.
+const core::Declaration<Vars> kParAsgRQU{
+    .identity = {.exportName = "PAVRQ:PARASGRQU",
+                 .procedureName = "pavrq:ParAsgRQU",
+                 .title = "Asignar Requisiciones Global",
+                 .run = ParAsgRQU},
+    .controls =
+        {
+            {Kind::Entry, "?RQU:NRO_RQU", "Requisición :", "@s16", "", "",
+             [](Vars& v) { return rt::Binding::of(v.RQU.NRO_RQU); }},
+            {Kind::Entry, "?RQU:TIPO_REQ", "Tipo : ", "@s1", "", "",
+             [](Vars& v) { return rt::Binding::of(v.RQU.TIPO_REQ); }},
+            {Kind::Entry, "?RQUI:ITEM_RQU", "Item :", "@s4", "", "",
+             [](Vars& v) { return rt::Binding::of(v.RQUI.ITEM_RQU); }},
+            {Kind::Entry, "?RQUI:ARTICULO", "", "@s16", "", "",
+             [](Vars& v) { return rt::Binding::of(v.RQUI.ARTICULO); }},
+            {Kind::Entry, "?RQUI:DESCRIPCION", "", "@s60", "", "",
+             [](Vars& v) { return rt::Binding::of(v.RQUI.DESCRIPCION); }},
+            {Kind::Entry, "?RQUI:VIA", "Via:", "@s3", "", "",
+             [](Vars& v) { return rt::Binding::of(v.RQUI.VIA); }, kRestricted},
+            {Kind::Entry, "?RQUI:UPG", "Grupo de Suministro :", "@s2", "", "",
+             [](Vars& v) { return rt::Binding::of(v.RQUI.UPG); }, kRestricted},
+            {Kind::Button, "?CallLookup:2", "...", "", "", "", {}, kRestricted},
+            {Kind::Entry, "?Glo:Nro_Cotiz", "Número de Cotizaciones :", "@n3",
+             "Número de proveedores a cotizar", "",
+             [](Vars&) { return rt::Binding::of(GLO::NRO_COTIZ); }, kRestricted},
+            {Kind::Entry, "?Glo:Upg", "Grupo de Suministro :", "@s2", "", "",
+             [](Vars&) { return rt::Binding::of(GLO::UPG); }, kRestricted},
+            {Kind::Entry, "?Glo:Via", "Via : ", "@s3", "", "",
+             [](Vars&) { return rt::Binding::of(GLO::VIA); }, kRestricted},
+            {Kind::Display, "?List:Prompt", "Proveedores "},
+            {Kind::List, kList},
+            {Kind::Button, "?Button5", "Desmarcar", "", "", "", {}, kRestricted},
+            {Kind::Button, "?Button6", "Invertir", "", "", "", {}, kRestricted},
+            {Kind::Button, "?Button7", "Marcados", "", "", "", {}, kRestricted},
+            {Kind::Button, "?CallLookup", "...", "", "", "", {}, kRestricted},
+            {Kind::Button, "?Button2", "Todos", "", "", "", {}, kRestricted},
+            {Kind::Button, "?Close", "Salir", "", "", "", {}, kRestricted},
+        },
+    .children = {{kGroupLookup, toblin::BRWGSA}, {kRouteLookup, pavent::BRWVIA}},
+};
+const core::Registration kRegistered(kParAsgRQU);
+
+constexpr auto kReadOnly =
+    std::to_array({"?RQU:NRO_RQU", "?RQU:TIPO_REQ", "?RQUI:ITEM_RQU", "?RQUI:ARTICULO",
+                   "?RQUI:DESCRIPCION", "?RQUI:VIA", "?RQUI:UPG"});
 constexpr auto kItemOwn =
     std::to_array({"?RQUI:VIA:Prompt", "?RQUI:VIA", "?RQUI:UPG:Prompt", "?RQUI:UPG"});
-
-// The parameters of the run, bound to the module variables.
-struct Parameter {
-  const char* use;
-  const char* text;
-  const char* picture;
-  const char* tip;
-};
-constexpr Parameter kRouteButton{"?CallLookup:2", "...", "", ""};
-constexpr Parameter kQuotations{"?Glo:Nro_Cotiz", "Número de Cotizaciones :", "@n3",
-                                "Número de proveedores a cotizar"};
-constexpr Parameter kGroup{"?Glo:Upg", "Grupo de Suministro :", "@s2", ""};
-constexpr Parameter kRoute{"?Glo:Via", "Via : ", "@s3", ""};
-
-constexpr auto kButtons = std::to_array<std::array<const char*, 2>>({
-    {"?Button5", "Desmarcar"},
-    {"?Button6", "Invertir"},
-    {"?Button7", "Marcados"},
-    {"?CallLookup", "..."},
-    {"?Button2", "Todos"},
-    {"?Close", "Salir"},
-});
 
 // The supplier list: supplier, name, ranking and the mark with its icon.
 constexpr const char* kBoxOn = "BoxOn.ico";    // icon 1: marked
 constexpr const char* kBoxOff = "BoxOff.ico";  // icon 2: not marked
 constexpr int kMarkColumn = 4;
-
-constexpr std::array kRestrictable{"?RQUI:VIA", "?RQUI:UPG",   "?CallLookup:2", "?Glo:Nro_Cotiz",
-                                   "?Glo:Upg",  "?Glo:Via",    "?Button5",      "?Button6",
-                                   "?Button7",  "?CallLookup", "?Button2",      "?Close"};
-
-// Child calls through the frame, by number.
-constexpr int kGroupLookup = 1;  // TOBLIN BRWGSA
-constexpr int kRouteLookup = 2;  // PAVENT BRWVIA
 
 constexpr const char* kSuppliersSelect = "SELECT * FROM GSAP  WHERE  GSAP.COMPANIA =  ";
 constexpr const char* kWarehouseTerm = " GSAP.BODEGA   =  ";
@@ -134,11 +134,13 @@ struct Offered {
 
 using classlib::Level;
 
-class ParAsgRQUWindow : public core::Frame<classlib::WindowManager> {
+class ParAsgRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
  public:
-  ParAsgRQUWindow() : Frame(kProcedureName, kTitle), RQU_(gxdata::RQU()), RQUI_(gxdata::RQUI()) {
+  ParAsgRQUWindow()
+      : Declared(kParAsgRQU, {gxdata::RQU(), gxdata::RQUI()}),
+        RQU_(gxdata::RQU()),
+        RQUI_(gxdata::RQUI()) {
     build();
-    setControls({kRestrictable.begin(), kRestrictable.end()});
   }
 
   Level setup() override {
@@ -155,7 +157,7 @@ class ParAsgRQUWindow : public core::Frame<classlib::WindowManager> {
     }
     window_.display();
     fillSuppliers();
-    return Frame::setup();
+    return Declared::setup();
   }
 
   Level takeAccepted(rt::ControlId control) override {
@@ -179,7 +181,7 @@ class ParAsgRQUWindow : public core::Frame<classlib::WindowManager> {
       runAssignment(control == all_);
       return Level::Benign;
     }
-    return Frame::takeAccepted(control);
+    return Declared::takeAccepted(control);
   }
 
   // A click on a supplier toggles its mark.
@@ -190,46 +192,30 @@ class ParAsgRQUWindow : public core::Frame<classlib::WindowManager> {
       showSuppliers(e.row);
       return Level::Notify;
     }
-    return Frame::takeFieldEvent(e);
-  }
-
-  std::function<void()> childProcedure(int number) override {
-    if (number == kGroupLookup) return toblin::BRWGSA;
-    if (number == kRouteLookup) return pavent::BRWVIA;
-    return {};
+    return Declared::takeFieldEvent(e);
   }
 
  private:
+  // What the declaration cannot say: read-only fields, the supplier list's columns and icons,
+  // the progress bar.
   void build() {
-    Vars vars{RQU_, RQUI_};
-    for (const ControlSpec& spec : kShown) {
-      core::addControl(window_, spec, vars);
-      window_.setReadOnly(spec.use, true);
-    }
-    const auto addEntry = [this](const Parameter& p, rt::Binding binding) {
-      core::addSpecControl(window_, Kind::Entry, p.use, p.text, p.picture, p.tip, "", binding);
-      return window_.idOf(p.use);
-    };
-    routeButton_ = window_.add(rt::Control::button(kRouteButton.use, kRouteButton.text));
-    quotations_ = addEntry(kQuotations, rt::Binding::of(GLO::NRO_COTIZ));
-    group_ = addEntry(kGroup, rt::Binding::of(GLO::UPG));
-    route_ = addEntry(kRoute, rt::Binding::of(GLO::VIA));
-
-    window_.add(rt::Control::prompt("?List:Prompt", "Proveedores "));
-    rt::Control list = rt::Control::listBox(
-        kList, {rt::column("Proveedor", "@s20", 20, "QGSAP:IDTERCERO"),
-                rt::column("Razon Social", "@s45", 45, "QGSAP:NOMBRE"),
-                rt::column("Ranking", "@n10.2", 10, "QGSAP:INDICE", rt::Justify::Right),
-                rt::column("Marca", "@n1", 5, "QGSAP:MARCA", rt::Justify::Center)});
-    list.list.icons = {kBoxOn, kBoxOff};
-    list_ = window_.add(std::move(list));
-
-    for (const auto& [use, text] : kButtons) window_.add(rt::Control::button(use, text));
-    unmark_ = window_.idOf("?Button5");
-    invert_ = window_.idOf("?Button6");
-    marked_ = window_.idOf("?Button7");
-    groupButton_ = window_.idOf("?CallLookup");
-    all_ = window_.idOf("?Button2");
+    for (const char* use : kReadOnly) window_.setReadOnly(use, true);
+    quotations_ = checkedId(window_, "?Glo:Nro_Cotiz");
+    group_ = checkedId(window_, "?Glo:Upg");
+    route_ = checkedId(window_, "?Glo:Via");
+    routeButton_ = checkedId(window_, "?CallLookup:2");
+    groupButton_ = checkedId(window_, "?CallLookup");
+    unmark_ = checkedId(window_, "?Button5");
+    invert_ = checkedId(window_, "?Button6");
+    marked_ = checkedId(window_, "?Button7");
+    all_ = checkedId(window_, "?Button2");
+    list_ = checkedId(window_, kList);
+    rt::ListModel& list = window_.at(list_).list;
+    list.columns = {rt::column("Proveedor", "@s20", 20, "QGSAP:IDTERCERO"),
+                    rt::column("Razon Social", "@s45", 45, "QGSAP:NOMBRE"),
+                    rt::column("Ranking", "@n10.2", 10, "QGSAP:INDICE", rt::Justify::Right),
+                    rt::column("Marca", "@n1", 5, "QGSAP:MARCA", rt::Justify::Center)};
+    list.icons = {kBoxOn, kBoxOff};
     window_.add(rt::Control::progress(kProgress, rt::Binding::of(GLO::TREG)));
   }
 

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "pavrq/assignment/assignment_windows.h"
-#include "pavrq/assignment/supplier_assignment.h"
 #include "pavrq/core/procedure.h"
 #include "pavrq/queries/queries.h"
 #include "pavrq/quotations/quotations.h"
@@ -36,10 +35,8 @@ const std::vector<Export>& undeclared() {
        nullptr},
       {"PAVRQ:BRWGSAP", "pAVRQ:BrwGSAP", "Grupos de Suministros por Proveedor", nullptr},
       {"PAVRQ:FRMQCLRQUZ", "pavrq:FrmQCLRQUZ", "Asignar Clasificacion", FrmQCLRQUZ},
-      {"PAVRQ:WINCLARQUZ", "pavrq:winclaRQUZ", "Seleccion de Campos de Clasificacion",
-       winclaRQUZ},
+      {"PAVRQ:WINCLARQUZ", "pavrq:winclaRQUZ", "Seleccion de Campos de Clasificacion", winclaRQUZ},
       {"PAVRQ:RPTRQURQUI", "pavrq:RptRQURQUI", "", RptRQURQUI},
-      {"PAVRQ:PARASGRQU", "pavrq:ParAsgRQU", "Asignar Requisiciones Global", ParAsgRQU},
       {"PAVRQ:VALIDAASG", "", "", nullptr},
       {"PAVRQ:ASIGNARQU", "pavrq:AsignaRQU", "Asignación de Requisiciones", AsignaRQU},
       {"PAVRQ:VALIDATRARQUI", "", "", nullptr},
