@@ -46,15 +46,17 @@ db::Status stockFigures(std::string_view warehouse, const std::vector<std::strin
 
   // The latest period with balances up to the one asked for, as VEREXIST takes it: year and
   // month are fixed-width texts, so their joined text orders as the period does.
-  db::Status st =
-      readInto("SELECT SAI.ARTICULO, SUM(SAI.EXIST) FROM SAI WHERE SAI.COMPANIA = " + company +
-                   " AND SAI.BODEGA = " + where + " AND SAI.ARTICULO IN " + codes +
-                   " AND SAI.ANO || SAI.MES = (SELECT MAX(P.ANO || P.MES) FROM SAI P WHERE"
-                   " P.COMPANIA = SAI.COMPANIA AND P.BODEGA = SAI.BODEGA AND P.ARTICULO ="
-                   " SAI.ARTICULO AND (P.ANO < " +
-                   FNSQLFMT(year) + " OR (P.ANO = " + FNSQLFMT(year) +
-                   " AND P.MES <= " + FNSQLFMT(month) + "))) GROUP BY SAI.ARTICULO",
-               figures, &StockFigures::onHand);
+  const std::string balances =
+      "SAI.COMPANIA = " + company + " AND SAI.BODEGA = " + where + " AND SAI.ARTICULO IN " + codes;
+  db::Status st = readInto(
+      "SELECT SAI.ARTICULO, SUM(SAI.EXIST) FROM SAI, (SELECT SAI.ARTICULO AS ARTICULO, "
+      "MAX(SAI.ANO || SAI.MES) AS PERIODO FROM SAI WHERE " +
+          balances +
+          " AND SAI.ANO || SAI.MES <= " + FNSQLFMT(std::string(year) + std::string(month)) +
+          " GROUP BY SAI.ARTICULO) LATEST WHERE " + balances +
+          " AND SAI.ARTICULO = LATEST.ARTICULO AND SAI.ANO || SAI.MES = LATEST.PERIODO"
+          " GROUP BY SAI.ARTICULO",
+      figures, &StockFigures::onHand);
   if (!st.ok()) return st;
   st = readInto(
       "SELECT OCPI.ARTICULO, SUM(OCPI.Q_ORDENADA - OCPI.Q_RECIBIDA) FROM OCPI, OCP WHERE "

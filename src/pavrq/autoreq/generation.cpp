@@ -21,9 +21,11 @@ namespace {
 
 // Articles are read one by one from the query, and their figures fetched for this many at a
 // time: a few statements per batch instead of a few per article, memory bounded by the batch.
-constexpr size_t kBatch = 500;
+constexpr size_t kBatch = 1000;
 // The wait for the requisition tables when another writer holds them.
 constexpr int kWaitMs = 1000;
+// Items of one requisition: their numbers have four digits.
+constexpr int kMaxItems = 9999;
 
 constexpr const char* kNumberPrefix = "RQU";
 constexpr const char* kNoConsecutive = "Revise Consecutivos para Prefijo ";
@@ -78,7 +80,7 @@ class ArticleProcess : public classlib::ProcessManager {
  public:
   ArticleProcess(Generation& g, std::string statement)
       : ProcessManager(gxdata::ART()), g_(g), statement_(std::move(statement)) {
-    setStatement(statement_, true);
+    setStatement(statement_);
     setRefreshEvery(200);
     setUserText("Generación de Requisiciones Automáticas");
   }
@@ -202,7 +204,9 @@ class Generation {
       const brixal::StockFigures& f = figures[std::string(a.ARTICULO.clipped())];
       const DueDecision d = decideDue(a, f);
       if (!d.due) continue;
-      if (result_.key.empty()) startRequisition(a);
+      // Item numbers have four digits: past item 9999 the run goes on in a requisition of its
+      // own (the run's count of requisitions makes its key differ).
+      if (result_.key.empty() || item_ > kMaxItems) startRequisition(a);
       insertItem(a, f, d);
     }
     pending_.clear();
@@ -231,6 +235,7 @@ class Generation {
     }
     ++created_;
     result_.key = std::string(requisitionKey(std::to_string(created_)).view());
+    result_.keys.push_back(result_.key);
     result_.number = std::string(number.clipped());
     GLO::UPG = a.UPG;
     item_ = 1;

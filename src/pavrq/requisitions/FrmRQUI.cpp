@@ -18,6 +18,7 @@
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
+#include "pavrq/autoreq/autoreq.h"
 #include "pavrq/core/declared_frame.h"
 #include "pavrq/requisitions/item_dimensions.h"
 #include "pavrq/requisitions/requisitions.h"
@@ -53,6 +54,7 @@ constexpr int kRouteLookup = 3;  // PAVENT BRWVIA
 constexpr int kBuyerLookup = 4;  // TOBLIN SLCFUNCATG
 
 constexpr const char* kArticleField = "?RQUI:ARTICULO";
+constexpr const char* kWhyButton = "?PorQue";
 
 template <class Field>
 std::function<rt::Binding(ItemVars&)> bound(Field gxdata::RQUI_Record::*field) {
@@ -106,6 +108,8 @@ core::Rows<Control> itemControls() {
     c.push_back({Kind::Display, d.description, "", kDimensionDescriptionPicture, "", "?Tab:2",
                  [i](ItemVars& v) { return rt::Binding::of(v.dimensions.description(i)); }});
   }
+  // Shown only for an item of an automatic requisition: the figures it was asked for by.
+  c.push_back({Kind::Button, kWhyButton, "¿Por qué se generó?", "", "", ""});
   c.push_back({Kind::Button, "?OK", "Aceptar", "", "", "", {}, kRestricted});
   c.push_back({Kind::Button, "?Cancel", "Cancelar", "", "", "", {}, kRestricted});
   c.push_back({Kind::Button, "?Help", "Ayuda", "", "", "", {}, kRestricted});
@@ -254,6 +258,7 @@ struct ItemState {
   ItemState(gxdata::RQUI_Table& item, Rule plainRule) : dimensions_(item, std::move(plainRule)) {}
   bool machine_ = false;  // RQU:TIPO_REQ "A": the item names a machine
   ItemDimensions dimensions_;
+  rt::ControlId why_ = rt::kNoControl;
 };
 
 class FrmRQUIWindow : private ItemState, public core::Declared<classlib::FormManager, ItemVars> {
@@ -308,11 +313,18 @@ class FrmRQUIWindow : private ItemState, public core::Declared<classlib::FormMan
       close(classlib::response::kCancelled);
       return Level::Fatal;
     }
+    why_ = checkedId(window_, kWhyButton);
+    window_.at(why_).visible = request() != classlib::request::kInsert &&
+                               wasGenerated(RQUI_.CNSRQU.view(), RQUI_.ITEM_RQU.view());
     return Declared::setup();
   }
 
   Level takeAccepted(rt::ControlId control) override {
     if (dimensions_.owns(control)) return dimensions_.takeAccepted(control);
+    if (control == why_) {
+      showWhyGenerated(RQUI_.CNSRQU.view(), RQUI_.ITEM_RQU.view());
+      return Level::Benign;
+    }
     return Declared::takeAccepted(control);
   }
 

@@ -16,6 +16,7 @@
 #include "db/transaction.h"
 #include "gxdata/tables.h"
 #include "pavrq/autoreq/autoreq.h"
+#include "pavrq/requisitions/requisitions.h"
 
 namespace {
 
@@ -224,6 +225,53 @@ TEST_F(GenerationTest, TwoDueArticlesMakeOneRequisitionWithTwoItems) {
   EXPECT_DOUBLE_EQ(RQUG.UMBRAL, 30);
   EXPECT_DOUBLE_EQ(RQUG.Q_MAXIMO, 100);
   EXPECT_DOUBLE_EQ(RQUG.Q_SOLICITADA, 89.5);
+}
+
+// The item form of a generated item shows why it was asked for; other items have no such button.
+TEST_F(GenerationTest, TheItemFormOfAGeneratedItemShowsWhyItWasAskedFor) {
+  addArticle({"W01", 200, 40, 30, "FE", 80, "R"});
+  rt::ScriptDisplay run;
+  generated(accept(run));
+  runProcedure(run, pavrq::WinGenRquAuto);
+  ASSERT_TRUE(run.passed()) << run.report();
+  allow("pavrq:FrmRQUI", pavrqtest::kAllRights);
+  gxdata::RQUI_Table other;
+  other.CNSRQU = kKey;
+  other.ITEM_RQU = "0002";
+  other.ARTICULO = "W01";
+  ok(other.insert());  // an item entered by hand
+
+  auto openItem = [](const char* item, rt::ScriptDisplay& s) {
+    auto& RQU = gxdata::RQU();
+    RQU.CNSRQU = kKey;
+    ASSERT_TRUE(RQU.get(RQU.RQULLAVE0).ok());
+    auto& RQUI = gxdata::RQUI();
+    RQUI.CNSRQU = kKey;
+    RQUI.ITEM_RQU = item;
+    ASSERT_TRUE(RQUI.get(RQUI.RQUILLAVE).ok());
+    runProcedure(s, pavrq::FrmRQUI, gxdata::kView);
+  };
+  rt::ScriptDisplay generatedItem;
+  generatedItem.window("View Record")
+      .expectHidden("?PorQue", false)
+      .press("?PorQue")
+      .window("¿Por qué se generó?")
+      .expectValue("?RQUG:ARTICULO", "W01")
+      .expectValue("?LOC:PERIODO", "03/2026")
+      .expectValue("?RQUG:EXIST", "30.00")
+      .expectValue("?RQUG:UMBRAL", "80.00")
+      .expectText("?RQUG:UMBRAL:Prompt", "Nivel de reorden :")
+      .expectValue("?RQUG:Q_SOLICITADA", "170.00")
+      .press("?Close")
+      .window("View Record")
+      .press("?Cancel");
+  openItem("0001", generatedItem);
+  EXPECT_TRUE(generatedItem.passed()) << generatedItem.report();
+
+  rt::ScriptDisplay handItem;
+  handItem.window("View Record").expectHidden("?PorQue").press("?Cancel");
+  openItem("0002", handItem);
+  EXPECT_TRUE(handItem.passed()) << handItem.report();
 }
 
 // The first requisition counts as on order: a second run right after it has nothing to ask for.
