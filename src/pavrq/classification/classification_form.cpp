@@ -12,8 +12,6 @@ namespace pavrq::classification {
 
 namespace {
 
-constexpr const char* kTitle = "Asignar Clasificacion";
-
 constexpr const char* kFrom = "?QCL:DESDE";
 constexpr const char* kFromLookup = "?Button3";
 constexpr const char* kTo = "?QCL:HASTA";
@@ -22,6 +20,15 @@ constexpr const char* kAccept = "?Button2";
 constexpr const char* kCancel = "?Cancel";
 
 using classlib::Level;
+
+// The dates a form shows, kept for the thread (a form never nests in another).
+struct Dates {
+  rt::Date from = 0, to = 0;
+};
+Dates& dates() {
+  static thread_local Dates d;
+  return d;
+}
 
 rt::Date dayNumber(std::string_view bound) {
   try {
@@ -40,27 +47,46 @@ bool select(void (*lookup)()) {
   return gxdata::GLOBALRESPONSE == gxdata::kCompleted;
 }
 
-ClassificationForm::ClassificationForm(std::string procedureName,
+core::Declaration<FormVars> formDeclaration(core::Identity identity) {
+  using Kind = core::SpecKind;
+  return {.identity = std::move(identity),
+          .controls = {
+              {Kind::Display, "?QCL:CLASIFICA:Prompt", "Clasificacion :"},
+              {Kind::Display, "?QCL:CLASIFICA", "", "@s20", "", "",
+               [](FormVars& v) { return rt::Binding::of(v.row.CLASIFICA); }},
+              {Kind::Entry, "?QCL:CNS", "Prioridad", "@n3", "0: el campo no limita", "",
+               [](FormVars& v) { return rt::Binding::of(v.row.CNS); }},
+              {Kind::Display, "?QCL:CAMPO", "", "@s40", "", "",
+               [](FormVars& v) { return rt::Binding::of(v.row.CAMPO); }},
+              {Kind::Entry, kFrom, "Desde", "@s20", "", "",
+               [](FormVars& v) { return rt::Binding::of(v.row.DESDE); }, core::kRestricted},
+              {Kind::Button, kFromLookup, "...", "", "Buscar el valor", "", {}, core::kRestricted},
+              {Kind::Entry, kTo, "Hasta", "@s20", "", "",
+               [](FormVars& v) { return rt::Binding::of(v.row.HASTA); }, core::kRestricted},
+              {Kind::Button, kToLookup, "...", "", "Buscar el valor", "", {}, core::kRestricted},
+              {Kind::Display, "?LOC:FECHAD", "", "@d6.", "", "",
+               [](FormVars& v) { return rt::Binding::of(v.fromDate); }},
+              {Kind::Display, "?LOC:FECHAH", "", "@d6.", "", "",
+               [](FormVars& v) { return rt::Binding::of(v.toDate); }},
+              {Kind::Button, kAccept, "Aceptar", "", "", "", {}, core::kRestricted},
+              {Kind::Button, kCancel, "Cancelar", "", "", "", {}, core::kRestricted},
+          }};
+}
+
+ClassificationForm::ClassificationForm(const core::Declaration<FormVars>& decl,
                                        std::span<const BoundCheck> checks)
-    : Frame(std::move(procedureName), kTitle), checks_(checks), row_(GLO::QCLROW) {
-  window_.add(rt::Control::prompt("?QCL:CLASIFICA:Prompt", "Clasificacion :"));
-  window_.add(
-      rt::Control::displayText("?QCL:CLASIFICA", "", rt::Binding::of(row_.CLASIFICA), "@s20"));
-  window_.add(rt::Control::prompt("?QCL:CNS:Prompt", "Prioridad"));
-  window_.add(rt::Control::entry("?QCL:CNS", "@n3", rt::Binding::of(row_.CNS)));
-  window_.add(rt::Control::displayText("?QCL:CAMPO", "", rt::Binding::of(row_.CAMPO), "@s40"));
-  window_.add(rt::Control::prompt("?QCL:DESDE:Prompt", "Desde"));
-  from_ = window_.add(rt::Control::entry(kFrom, "@s20", rt::Binding::of(row_.DESDE)));
-  fromLookup_ = window_.add(rt::Control::button(kFromLookup, "..."));
-  window_.add(rt::Control::prompt("?QCL:HASTA:Prompt", "Hasta"));
-  to_ = window_.add(rt::Control::entry(kTo, "@s20", rt::Binding::of(row_.HASTA)));
-  toLookup_ = window_.add(rt::Control::button(kToLookup, "..."));
-  window_.add(rt::Control::displayText("?LOC:FECHAD", "", rt::Binding::of(fromDate_), "@d6."));
-  window_.add(rt::Control::displayText("?LOC:FECHAH", "", rt::Binding::of(toDate_), "@d6."));
-  accept_ = window_.add(rt::Control::button(kAccept, "Aceptar"));
-  window_.add(rt::Control::button(kCancel, "Cancelar"));
-  setCancelControl(window_.idOf(kCancel));
-  setControls({kFrom, kFromLookup, kTo, kToLookup, kAccept, kCancel});
+    : Declared(decl, FormVars{GLO::QCLROW, dates().from, dates().to}),
+      checks_(checks),
+      row_(GLO::QCLROW),
+      fromDate_(dates().from),
+      toDate_(dates().to) {
+  fromDate_ = toDate_ = 0;
+  from_ = checkedId(window_, kFrom);
+  fromLookup_ = checkedId(window_, kFromLookup);
+  to_ = checkedId(window_, kTo);
+  toLookup_ = checkedId(window_, kToLookup);
+  accept_ = checkedId(window_, kAccept);
+  setCancelControl(checkedId(window_, kCancel));
 }
 
 const BoundCheck* ClassificationForm::checkOf(std::string_view name) const {
@@ -83,7 +109,7 @@ Level ClassificationForm::setup() {
     fromDate_ = dayNumber(row_.DESDE.view());
     toDate_ = dayNumber(row_.HASTA.view());
   }
-  return Frame::setup();
+  return Declared::setup();
 }
 
 Level ClassificationForm::takeAccepted(rt::ControlId control) {
@@ -103,7 +129,7 @@ Level ClassificationForm::takeAccepted(rt::ControlId control) {
     close(classlib::response::kCompleted);
     return Level::Benign;
   }
-  return Frame::takeAccepted(control);
+  return Declared::takeAccepted(control);
 }
 
 // A typed bound: accepted when it is blank (and not required) or its row exists, else

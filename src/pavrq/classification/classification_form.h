@@ -12,7 +12,7 @@
 
 #include "classlib/window_manager.h"
 #include "gxdata/qcl.h"
-#include "pavrq/core/frame.h"
+#include "pavrq/core/declared_frame.h"
 
 namespace pavrq::classification {
 
@@ -25,9 +25,19 @@ struct BoundCheck {
   bool date = false;  // a day number, chosen from the calendar; typed bounds are not checked
 };
 
-class ClassificationForm : public core::Frame<classlib::WindowManager> {
+// The form's values: the row edited and the two dates shown for a date field.
+struct FormVars {
+  gxdata::QCL_Row& row;
+  rt::Date& fromDate;
+  rt::Date& toDate;
+};
+
+// The declaration of a classification form: its identity and the shared window.
+core::Declaration<FormVars> formDeclaration(core::Identity identity);
+
+class ClassificationForm : public core::Declared<classlib::WindowManager, FormVars> {
  public:
-  ClassificationForm(std::string procedureName, std::span<const BoundCheck> checks);
+  ClassificationForm(const core::Declaration<FormVars>& decl, std::span<const BoundCheck> checks);
 
   classlib::Level setup() override;
   classlib::Level takeAccepted(rt::ControlId control) override;
@@ -39,7 +49,7 @@ class ClassificationForm : public core::Frame<classlib::WindowManager> {
 
   std::span<const BoundCheck> checks_;
   gxdata::QCL_Row& row_;
-  rt::Date fromDate_ = 0, toDate_ = 0;
+  rt::Date &fromDate_, &toDate_;
   rt::ControlId from_ = rt::kNoControl, fromLookup_ = rt::kNoControl;
   rt::ControlId to_ = rt::kNoControl, toLookup_ = rt::kNoControl;
   rt::ControlId accept_ = rt::kNoControl;

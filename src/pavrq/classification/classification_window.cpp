@@ -12,8 +12,6 @@ namespace pavrq::classification {
 
 namespace {
 
-constexpr const char* kTitle = "Seleccion de Campos de Clasificacion";
-
 constexpr const char* kSheet = "?CurrentTab";
 constexpr const char* kTab = "?Tab:1";
 constexpr const char* kList = "?Browse:1";
@@ -37,24 +35,33 @@ gxdata::QCL_Row field(const char* name, const char* column) {
   return r;
 }
 
-ClassificationWindow::ClassificationWindow(std::string procedureName,
-                                           std::vector<gxdata::QCL_Row> defaults, void (*form)())
-    : Frame(std::move(procedureName), kTitle), defaults_(std::move(defaults)), form_(form) {
-  const rt::ControlId sheet = window_.add(rt::Control::sheet(kSheet));
-  const rt::ControlId tab =
-      window_.add(rt::Control::tab(kTab, "Indicar Forma de Clasificacion"), sheet);
-  list_ = window_.add(
-      rt::Control::listBox(kList, {rt::column("Prioridad", "@n3", 9, "QCL:CNS", rt::Justify::Right),
-                                   rt::column("Clasificacion", "@s60", 30, "QCL:CLASIFICA"),
-                                   rt::column("Desde", "@s20", 20, "QCL:DESDE"),
-                                   rt::column("Hasta", "@s20", 20, "QCL:HASTA"),
-                                   rt::column("", "@s40", 20, "QCL:CAMPO")}),
-      tab);
-  edit_ = window_.add(rt::Control::button(kEdit, "Indicar Clasificacion"));
-  accept_ = window_.add(rt::Control::button(kAccept, "Aceptar"));
-  window_.add(rt::Control::button(kCancel, "Cancelar"));
-  setCancelControl(window_.idOf(kCancel));
-  setControls({kEdit, kAccept, kCancel});
+core::Declaration<ListVars> listDeclaration(core::Identity identity, void (*form)()) {
+  using Kind = core::SpecKind;
+  return {.identity = std::move(identity),
+          .controls =
+              {
+                  {Kind::Sheet, kSheet},
+                  {Kind::Tab, kTab, "Indicar Forma de Clasificacion", "", "", kSheet},
+                  {Kind::List, kList, "", "", "", kTab},
+                  {Kind::Button, kEdit, "Indicar Clasificacion", "", "", "", {}, core::kRestricted},
+                  {Kind::Button, kAccept, "Aceptar", "", "", "", {}, core::kRestricted},
+                  {Kind::Button, kCancel, "Cancelar", "", "", "", {}, core::kRestricted},
+              },
+          .children = {{kFieldForm, form}}};
+}
+
+ClassificationWindow::ClassificationWindow(const core::Declaration<ListVars>& decl,
+                                           std::vector<gxdata::QCL_Row> defaults)
+    : Declared(decl, ListVars{}), defaults_(std::move(defaults)) {
+  list_ = checkedId(window_, kList);
+  window_.at(list_).list.columns = {
+      rt::column("Prioridad", "@n3", 9, "QCL:CNS", rt::Justify::Right),
+      rt::column("Clasificacion", "@s60", 30, "QCL:CLASIFICA"),
+      rt::column("Desde", "@s20", 20, "QCL:DESDE"), rt::column("Hasta", "@s20", 20, "QCL:HASTA"),
+      rt::column("", "@s40", 20, "QCL:CAMPO")};
+  edit_ = checkedId(window_, kEdit);
+  accept_ = checkedId(window_, kAccept);
+  setCancelControl(checkedId(window_, kCancel));
 }
 
 bool ClassificationWindow::needsDefaults() const {
@@ -67,7 +74,7 @@ Level ClassificationWindow::setup() {
     for (const gxdata::QCL_Row& r : defaults_) GLO::QCL.add(r);
   }
   fill(1);
-  return Frame::setup();
+  return Declared::setup();
 }
 
 Level ClassificationWindow::takeAccepted(rt::ControlId control) {
@@ -89,18 +96,13 @@ Level ClassificationWindow::takeAccepted(rt::ControlId control) {
     close(classlib::response::kCompleted);
     return Level::Benign;
   }
-  return Frame::takeAccepted(control);
+  return Declared::takeAccepted(control);
 }
 
 // Enter or a double click on the list edits the row, as the button does.
 Level ClassificationWindow::takeSelected(rt::ControlId control) {
   if (control == list_) editSelected();
   return Level::Benign;
-}
-
-std::function<void()> ClassificationWindow::childProcedure(int number) {
-  if (number == kFieldForm) return form_;
-  return {};
 }
 
 void ClassificationWindow::editSelected() {

@@ -11,20 +11,25 @@
 
 #include "classlib/window_manager.h"
 #include "gxdata/qcl.h"
-#include "pavrq/core/frame.h"
+#include "pavrq/core/declared_frame.h"
 
 namespace pavrq::classification {
 
-class ClassificationWindow : public core::Frame<classlib::WindowManager> {
+struct ListVars {};
+
+// The declaration of a classification list: its identity, the shared window, and `form` as
+// child 1 (the form of one field).
+core::Declaration<ListVars> listDeclaration(core::Identity identity, void (*form)());
+
+class ClassificationWindow : public core::Declared<classlib::WindowManager, ListVars> {
  public:
-  // `defaults`: the fields the list starts from; `form`: the form of one field.
-  ClassificationWindow(std::string procedureName, std::vector<gxdata::QCL_Row> defaults,
-                       void (*form)());
+  // `defaults`: the fields the list starts from.
+  ClassificationWindow(const core::Declaration<ListVars>& decl,
+                       std::vector<gxdata::QCL_Row> defaults);
 
   classlib::Level setup() override;
   classlib::Level takeAccepted(rt::ControlId control) override;
   classlib::Level takeSelected(rt::ControlId control) override;
-  std::function<void()> childProcedure(int number) override;
 
  protected:
   // The queue needs its default rows: it is empty (or, where a list says so, holds another
@@ -40,7 +45,6 @@ class ClassificationWindow : public core::Frame<classlib::WindowManager> {
   void fill(int selected);
 
   std::vector<gxdata::QCL_Row> defaults_;
-  void (*form_)();
   rt::ControlId list_ = rt::kNoControl, edit_ = rt::kNoControl, accept_ = rt::kNoControl;
 };
 

@@ -6,8 +6,6 @@
 #include "pavrq/assignment/assignment_windows.h"
 #include "pavrq/core/procedure.h"
 #include "pavrq/queries/queries.h"
-#include "pavrq/quotations/quotations.h"
-#include "pavrq/reports/report_windows.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
 
@@ -28,15 +26,10 @@ const std::vector<Export>& undeclared() {
       {"PAVRQ:SLCARTGSAP", "Pavrq:SlcARTGSAP", "Quien Suministra Articulos", SlcARTGSAP},
       {"PAVRQ:SLCGSAGSAP", "Pavrq:SlcGSAGSAP", "Ranking de Proveedores", SlcGSAGSAP},
       {"PAVRQ:SLCARTQVIA", "Pavrq:SlcARTqvia", "Articulos Cantidades - Via", SlcARTqvia},
-      {"PAVRQ:WINGENCTZ", "pavrq:WinGenCTZ", "Generación de Cotizaciones", WinGenCTZ},
-      {"PAVRQ:WINSLCRQU", "Pavrq:WinSlcRQU", "Impresión Por Rango de Requisiciones", WinSlcRQU},
       {"PAVRQ:WINASIGNARQU", "pavrq:WinAsignaRQU", "Asignación de Requisiciones", WinAsignaRQU},
       {"PAVRQ:WINGENRQUAUTO", "pavrq:WinGenRquAuto", "Generación de Requisiciones Automáticas",
        nullptr},
       {"PAVRQ:BRWGSAP", "pAVRQ:BrwGSAP", "Grupos de Suministros por Proveedor", nullptr},
-      {"PAVRQ:FRMQCLRQUZ", "pavrq:FrmQCLRQUZ", "Asignar Clasificacion", FrmQCLRQUZ},
-      {"PAVRQ:WINCLARQUZ", "pavrq:winclaRQUZ", "Seleccion de Campos de Clasificacion", winclaRQUZ},
-      {"PAVRQ:RPTRQURQUI", "pavrq:RptRQURQUI", "", RptRQURQUI},
       {"PAVRQ:VALIDAASG", "", "", nullptr},
       {"PAVRQ:ASIGNARQU", "pavrq:AsignaRQU", "Asignación de Requisiciones", AsignaRQU},
       {"PAVRQ:VALIDATRARQUI", "", "", nullptr},
@@ -44,8 +37,6 @@ const std::vector<Export>& undeclared() {
       {"PAVRQ:WINCONFIRMA", "Pavrq:winConfirma", "Confirmacion", winConfirma},
       {"PAVRQ:FRMGSAP", "pavrq:FrmGSAP", "Registro de Grupos de Suministros por Proveedor",
        nullptr},
-      {"PAVRQ:WINCLARQU", "pavrq:winclaRQU", "Seleccion de Campos de Clasificacion", winclaRQU},
-      {"PAVRQ:FRMQCLRQU", "pavrq:FrmQCLRQU", "Asignar Clasificacion", FrmQCLRQU},
   };
   return table;
 }

@@ -41,6 +41,9 @@ void addSpecControl(rt::Window& w, SpecKind kind, const char* use, const char* t
     case SpecKind::List:
       c = rt::Control::listBox(use, {});
       break;
+    case SpecKind::Progress:
+      c = rt::Control::progress(use, binding);
+      break;
   }
   const bool field =
       kind == SpecKind::Entry || kind == SpecKind::Memo || kind == SpecKind::DropList;

@@ -14,8 +14,21 @@
 namespace pavrq::core {
 
 // Display: a text shown and never edited (a description), through its picture. List: a list
-// box, whose columns a declared procedure gives in its list.
-enum class SpecKind { Sheet, Tab, Group, Entry, Memo, DropList, Check, Button, Display, List };
+// box, whose columns a declared procedure gives in its list. Progress: a bar over the number
+// bound to it (0..100).
+enum class SpecKind {
+  Sheet,
+  Tab,
+  Group,
+  Entry,
+  Memo,
+  DropList,
+  Check,
+  Button,
+  Display,
+  List,
+  Progress
+};
 
 // `Vars` is what the bindings are taken from (the record buffer, the form's variables).
 template <class Vars>

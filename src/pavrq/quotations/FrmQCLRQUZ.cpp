@@ -72,10 +72,17 @@ const classification::BoundCheck kChecks[] = {
      [] { return &toblin::SLCPROCATG; }, [] { return gxdata::PRO().IDTERCERO.str(); }},
 };
 
+const core::Declaration<classification::FormVars> kDecl =
+    classification::formDeclaration({.exportName = "PAVRQ:FRMQCLRQUZ",
+                                     .procedureName = "pavrq:FrmQCLRQUZ",
+                                     .title = "Asignar Clasificacion",
+                                     .run = FrmQCLRQUZ});
+const core::Registration kRegistered(kDecl);
+
 }  // namespace
 
 void FrmQCLRQUZ() {
-  classification::ClassificationForm f("pavrq:FrmQCLRQUZ", kChecks);
+  classification::ClassificationForm f(kDecl, kChecks);
   f.runProcedure();
 }
 

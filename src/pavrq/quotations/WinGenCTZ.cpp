@@ -15,7 +15,7 @@
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
-#include "pavrq/core/frame.h"
+#include "pavrq/core/declared_frame.h"
 #include "pavrq/quotations/assignment_groups.h"
 #include "pavrq/quotations/quotation_criteria.h"
 #include "pavrq/quotations/quotation_preview.h"
@@ -54,29 +54,57 @@ constexpr int kCriteria = 1;
 
 using classlib::Level;
 
-class WinGenCTZWindow : public core::Frame<classlib::WindowManager> {
+struct Vars {
+  uint8_t& useCriteria;
+};
+using Kind = core::SpecKind;
+
+// The window's own value: whether the run takes the classification criteria.
+uint8_t& useCriteria() {
+  static thread_local uint8_t ticked = 0;
+  return ticked;
+}
+
+const core::Declaration<Vars> kDecl{
+    .identity = {.exportName = "PAVRQ:WINGENCTZ",
+                 .procedureName = kProcedureName,
+                 .title = kTitle,
+                 .run = WinGenCTZ},
+    .controls =
+        {
+            {Kind::Check, kUseCriteria, "Utiliza Criterios ?", "",
+             "Limita la generación con campos de clasificación", "",
+             [](Vars& v) { return rt::Binding::of(v.useCriteria); }},
+            {Kind::Progress, kProgress, "", "", "", "",
+             [](Vars&) { return rt::Binding::of(GLO::TREG); }},
+            {Kind::Button, kAccept, "Aceptar", "", "", "", {}, core::kRestricted},
+            {Kind::Button,
+             kPreview,
+             "Vista previa",
+             "",
+             "Muestra las cotizaciones que se generarían, sin grabar nada",
+             "",
+             {}},
+            {Kind::Button, kClose, "Salir", "", "", "", {}, core::kRestricted},
+        },
+    .children = {{kCriteria, winclaRQUZ}},
+};
+const core::Registration kRegistered(kDecl);
+
+class WinGenCTZWindow : public core::Declared<classlib::WindowManager, Vars> {
  public:
-  WinGenCTZWindow() : Frame(kProcedureName, kTitle) {
-    window_.add(
-        rt::Control::check(kUseCriteria, "Utiliza Criterios ?", rt::Binding::of(useCriteria_))
-            .withTip("Limita la generación con campos de clasificación"));
-    rt::Control bar = rt::Control::progress(kProgress, rt::Binding::of(GLO::TREG));
-    window_.add(std::move(bar));
-    window_.add(rt::Control::button(kAccept, "Aceptar"));
-    window_.add(rt::Control::button(kPreview, "Vista previa")
-                    .withTip("Muestra las cotizaciones que se generarían, sin grabar nada"));
-    window_.add(rt::Control::button(kClose, "Salir"));
-    useCriteriaId_ = window_.idOf(kUseCriteria);
-    acceptId_ = window_.idOf(kAccept);
-    previewId_ = window_.idOf(kPreview);
-    setCancelControl(window_.idOf(kClose));
-    setControls({kClose, kAccept});
+  WinGenCTZWindow() : Declared(kDecl, Vars{useCriteria()}), useCriteria_(useCriteria()) {
+    useCriteria_ = 0;
+    useCriteriaId_ = checkedId(window_, kUseCriteria);
+    acceptId_ = checkedId(window_, kAccept);
+    previewId_ = checkedId(window_, kPreview);
+    setCancelControl(checkedId(window_, kClose));
   }
 
   Level setup() override {
     GLO::QCL.clear();
     GLO::TREG = 0;
-    return Frame::setup();
+    return Declared::setup();
   }
 
   Level takeAccepted(rt::ControlId control) override {
@@ -102,12 +130,7 @@ class WinGenCTZWindow : public core::Frame<classlib::WindowManager> {
       quotations::showPreview(quotations::planQuotations(selection(), errorObject()));
       return Level::Benign;
     }
-    return Frame::takeAccepted(control);
-  }
-
-  std::function<void()> childProcedure(int number) override {
-    if (number == kCriteria) return winclaRQUZ;
-    return {};
+    return Declared::takeAccepted(control);
   }
 
  private:
@@ -155,7 +178,7 @@ class WinGenCTZWindow : public core::Frame<classlib::WindowManager> {
     rt::message(kGenerated, kGeneratedCaption, rt::Icon::Exclamation);
   }
 
-  uint8_t useCriteria_ = 0;
+  uint8_t& useCriteria_;
   rt::ControlId useCriteriaId_ = rt::kNoControl, acceptId_ = rt::kNoControl,
                 previewId_ = rt::kNoControl;
 };

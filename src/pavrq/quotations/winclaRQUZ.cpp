@@ -7,9 +7,20 @@
 
 namespace pavrq {
 
+namespace {
+
+const core::Declaration<classification::ListVars> kDecl =
+    classification::listDeclaration({.exportName = "PAVRQ:WINCLARQUZ",
+                                     .procedureName = "pavrq:winclaRQUZ",
+                                     .title = "Seleccion de Campos de Clasificacion",
+                                     .run = winclaRQUZ},
+                                    FrmQCLRQUZ);
+const core::Registration kRegistered(kDecl);
+
+}  // namespace
+
 void winclaRQUZ() {
-  classification::ClassificationWindow w("pavrq:winclaRQUZ", quotations::assignmentCriteria(),
-                                         FrmQCLRQUZ);
+  classification::ClassificationWindow w(kDecl, quotations::assignmentCriteria());
   w.runProcedure();
 }
 

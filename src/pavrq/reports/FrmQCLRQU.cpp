@@ -49,10 +49,17 @@ const classification::BoundCheck kChecks[] = {
     {"Fecha Solicitud", {}, {}, {}, {}, true},
 };
 
+const core::Declaration<classification::FormVars> kDecl =
+    classification::formDeclaration({.exportName = "PAVRQ:FRMQCLRQU",
+                                     .procedureName = "pavrq:FrmQCLRQU",
+                                     .title = "Asignar Clasificacion",
+                                     .run = FrmQCLRQU});
+const core::Registration kRegistered(kDecl);
+
 }  // namespace
 
 void FrmQCLRQU() {
-  classification::ClassificationForm f("pavrq:FrmQCLRQU", kChecks);
+  classification::ClassificationForm f(kDecl, kChecks);
   f.runProcedure();
 }
 

@@ -57,7 +57,10 @@ std::string statement() {
 }
 
 const core::Declaration<reports::SummaryVars> kDecl{
-    .identity = {.exportName = "PAVRQ:RPTRQIRES", .procedureName = "pavrq:RptRQIRes", .title = "", .run = RptRQIRES},
+    .identity = {.exportName = "PAVRQ:RPTRQIRES",
+                 .procedureName = "pavrq:RptRQIRes",
+                 .title = "",
+                 .run = RptRQIRES},
 };
 const core::Registration kRegistered(kDecl);
 

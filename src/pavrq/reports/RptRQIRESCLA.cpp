@@ -72,7 +72,10 @@ std::string statement() {
 }
 
 const core::Declaration<reports::SummaryVars> kDecl{
-    .identity = {.exportName = "PAVRQ:RPTRQIRESCLA", .procedureName = "pavrq:RptRQIResCla", .title = "", .run = RptRQIRESCLA},
+    .identity = {.exportName = "PAVRQ:RPTRQIRESCLA",
+                 .procedureName = "pavrq:RptRQIResCla",
+                 .title = "",
+                 .run = RptRQIRESCLA},
 };
 const core::Registration kRegistered(kDecl);
 

@@ -12,8 +12,7 @@
 #include "classlib/report_manager.h"
 #include "gxdata/globals.h"
 #include "gxdata/tables.h"
-#include "pavrq/core/exports.h"
-#include "pavrq/core/frame.h"
+#include "pavrq/core/declared_frame.h"
 #include "pavrq/queries/requisition_state.h"
 #include "pavrq/reports/report_output.h"
 #include "pavrq/reports/report_windows.h"
@@ -174,10 +173,18 @@ Band requisitionFooter() {
   return b;
 }
 
-class RptRQURQUIReport : public core::Frame<classlib::ReportManager> {
+const core::Declaration<reports::SummaryVars> kDecl{
+    .identity = {.exportName = "PAVRQ:RPTRQURQUI",
+                 .procedureName = kProcedureName,
+                 .title = "",
+                 .run = RptRQURQUI},
+};
+const core::Registration kRegistered(kDecl);
+
+class RptRQURQUIReport : public core::Declared<classlib::ReportManager, reports::SummaryVars> {
  public:
   RptRQURQUIReport()
-      : Frame(kProcedureName, gxdata::VSV(), reportSpec()),
+      : Declared(kDecl, reports::SummaryVars{}, gxdata::VSV(), reportSpec()),
         output_(kReportName),
         header_(requisitionHeader()),
         headings_(assignmentHeadings()),
@@ -186,6 +193,7 @@ class RptRQURQUIReport : public core::Frame<classlib::ReportManager> {
         tests_([this](std::string_view statement, const db::Status& st) {
           return sqlFailed(statement, st, core::SqlRule::ClipboardCopy);
         }) {
+    // The progress window's own controls: only its Cancel can be restricted.
     setControls({"?Progress:Cancel"});
   }
 

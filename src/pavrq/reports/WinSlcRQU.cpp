@@ -8,8 +8,8 @@
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
+#include "pavrq/core/declared_frame.h"
 #include "pavrq/core/exports.h"
-#include "pavrq/core/frame.h"
 #include "pavrq/reports/report_windows.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
@@ -52,30 +52,60 @@ bool runExport(const char* name, uint8_t request) {
 
 using classlib::Level;
 
-class WinSlcRQUWindow : public core::Frame<classlib::WindowManager> {
+struct Vars {};
+using Kind = core::SpecKind;
+
+rt::Binding none(Vars&) {
+  return {};
+}
+
+const core::Declaration<Vars> kDecl{
+    .identity = {.exportName = "PAVRQ:WINSLCRQU",
+                 .procedureName = kProcedureName,
+                 .title = kTitle,
+                 .run = WinSlcRQU},
+    .controls =
+        {
+            {Kind::DropList,
+             kState,
+             "Estado de Requisiciones :",
+             "",
+             "Estado de las requisiciones; TOTALIZADAS imprime el resumen por artículo",
+             "",
+             [](Vars&) { return rt::Binding::of(GLO::ESTADORQU); },
+             0,
+             {std::begin(kStates), std::end(kStates)}},
+            {Kind::Display, kRangeCaption, "Requisición :", "", "", "", none},
+            {Kind::Entry, kFrom, "Desde", "@s16", "Primera requisición del rango", "",
+             [](Vars&) { return rt::Binding::of(GLO::NRO_D); }, core::kRestricted},
+            {Kind::Button, kFromLookup, "...", "", "Buscar la requisición", "", none,
+             core::kRestricted},
+            {Kind::Entry, kTo, "Hasta", "@s16", "Última requisición del rango", "",
+             [](Vars&) { return rt::Binding::of(GLO::NRO_H); }, core::kRestricted},
+            {Kind::Button, kToLookup, "...", "", "Buscar la requisición", "", none,
+             core::kRestricted},
+            {Kind::Check, kPageBreak, "Salto por Requisicion ?", "", "", "",
+             [](Vars&) { return rt::Binding::of(GLO::SALTO); }},
+            {Kind::Check, kAssignments, "Imprimir Asignaciones ?", "", "", "",
+             [](Vars&) { return rt::Binding::of(GLO::IMPRIMEDET); }},
+            {Kind::Button, kAccept, "Aceptar", "", "", "", none, core::kRestricted},
+            {Kind::Button, kClose, "Salir", "", "", "", none, core::kRestricted},
+        },
+};
+const core::Registration kRegistered(kDecl);
+
+class WinSlcRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
  public:
-  WinSlcRQUWindow() : Frame(kProcedureName, kTitle) {
-    std::vector<std::string> states(std::begin(kStates), std::end(kStates));
-    window_.add(rt::Control::prompt(std::string(kState) + ":Prompt", "Estado de Requisiciones :"));
-    state_ = window_.add(rt::Control::dropList(kState, rt::dropEntries(states),
-                                               rt::Binding::of(GLO::ESTADORQU), true)
-                             .withTip("Estado de las requisiciones; TOTALIZADAS imprime el "
-                                      "resumen por artículo"));
-    window_.add(rt::Control::displayText(kRangeCaption, "Requisición :"));
-    window_.add(rt::Control::prompt(std::string(kFrom) + ":Prompt", "Desde"));
-    from_ = window_.add(rt::Control::entry(kFrom, "@s16", rt::Binding::of(GLO::NRO_D)));
-    fromLookup_ = window_.add(rt::Control::button(kFromLookup, "..."));
-    window_.add(rt::Control::prompt(std::string(kTo) + ":Prompt", "Hasta"));
-    to_ = window_.add(rt::Control::entry(kTo, "@s16", rt::Binding::of(GLO::NRO_H)));
-    toLookup_ = window_.add(rt::Control::button(kToLookup, "..."));
-    window_.add(
-        rt::Control::check(kPageBreak, "Salto por Requisicion ?", rt::Binding::of(GLO::SALTO)));
-    window_.add(rt::Control::check(kAssignments, "Imprimir Asignaciones ?",
-                                   rt::Binding::of(GLO::IMPRIMEDET)));
-    accept_ = window_.add(rt::Control::button(kAccept, "Aceptar"));
-    window_.add(rt::Control::button(kClose, "Salir"));
-    setCancelControl(window_.idOf(kClose));
-    setControls({kToLookup, kFrom, kFromLookup, kTo, kClose, kAccept});
+  WinSlcRQUWindow() : Declared(kDecl, Vars{}) {
+    // "TOTALIZADAS" is no entry of the list: the user types it.
+    window_.find(kState)->editable = true;
+    state_ = checkedId(window_, kState);
+    from_ = checkedId(window_, kFrom);
+    to_ = checkedId(window_, kTo);
+    fromLookup_ = checkedId(window_, kFromLookup);
+    toLookup_ = checkedId(window_, kToLookup);
+    accept_ = checkedId(window_, kAccept);
+    setCancelControl(checkedId(window_, kClose));
   }
 
   Level setup() override {
@@ -90,7 +120,7 @@ class WinSlcRQUWindow : public core::Frame<classlib::WindowManager> {
     GLO::IMPRIMEDET = 1;
     GLO::ESTADORQU = "Generales";
     window_.display();
-    return Frame::setup();
+    return Declared::setup();
   }
 
   Level takeAccepted(rt::ControlId control) override {
@@ -134,12 +164,12 @@ class WinSlcRQUWindow : public core::Frame<classlib::WindowManager> {
       window_.display();
       return Level::Benign;  // the window stays open after each run
     }
-    return Frame::takeAccepted(control);
+    return Declared::takeAccepted(control);
   }
 
   classlib::Level kill() override {
     GLO::VARIABLEALFA = "";
-    return Frame::kill();
+    return Declared::kill();
   }
 
  private:

@@ -18,9 +18,17 @@ namespace pavrq {
 
 namespace {
 
+const core::Declaration<classification::ListVars> kDecl =
+    classification::listDeclaration({.exportName = "PAVRQ:WINCLARQU",
+                                     .procedureName = "pavrq:winclaRQU",
+                                     .title = "Seleccion de Campos de Clasificacion",
+                                     .run = winclaRQU},
+                                    FrmQCLRQU);
+const core::Registration kRegistered(kDecl);
+
 class WinclaRQUWindow : public classification::ClassificationWindow {
  public:
-  WinclaRQUWindow() : ClassificationWindow("pavrq:winclaRQU", reports::summaryFields(), FrmQCLRQU) {
+  WinclaRQUWindow() : ClassificationWindow(kDecl, reports::summaryFields()) {
     datePicture_ = brix::LEERVSV("Sys:FormatFecha", 0, "Formato Fecha Mssql=@D12 Oracle=@D10",
                                  "Alfanumerica", "@D12");
   }
