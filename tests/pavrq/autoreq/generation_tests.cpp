@@ -346,6 +346,29 @@ TEST_F(GenerationTest, ARefusedCommitIsReportedAsNothingGenerated) {
   EXPECT_EQ(log[0].rfind("ERROR AL CONFIRMAR LA TRANSACCION ", 0), 0u) << log[0];
 }
 
+// Item numbers have four digits: the 10,000th due article starts a second requisition of the run
+// instead of failing the whole run on a cut item number.
+TEST_F(GenerationTest, PastItem9999TheRunGoesOnInASecondRequisition) {
+  gxdata::WDUM_Table w;
+  const std::string numbers =
+      "WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 10000) ";
+  ok(w.sql("INSERT INTO ART (CNSART, COMPANIA, BODEGA, ARTICULO, TIPO, UPG, Q_MAXIMO, Q_MINIMO) " +
+           numbers + "SELECT I, 'C01', '01', 'Z' || (100000 + I), 'U', 'FE', 10, 5 FROM N"));
+  rt::ScriptDisplay s;
+  generated(accept(s));
+  runProcedure(s, pavrq::WinGenRquAuto);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(count("RQU"), 2);
+  EXPECT_EQ(count("RQUI"), 10000);
+  const std::string second =
+      "C01S101202603154320000"
+      "2";
+  EXPECT_EQ(items(kKey).size(), 9999u);
+  const std::vector<Item> rest = items(second);
+  ASSERT_EQ(rest.size(), 1u);
+  EXPECT_EQ(rest[0].item, "0001");
+}
+
 TEST_F(GenerationTest, WithoutPurchasingParametersNothingIsGenerated) {
   addArticle({"F01", 100, 20, 5});
   gxdata::VCO_Table VCO;
