@@ -139,6 +139,7 @@ constexpr const char* kNotFound = "No encuentra requisición";
 constexpr const char* kNotFoundCaption = "Atencion";
 constexpr const char* kAnnulQuestion = "Seguro que desea anular la requision ";
 constexpr const char* kAnnulCaption = "Anulación de Requisiones";
+constexpr const char* kAnnulFailed = "No se pudo cambiar el registro de ";
 
 // ----- The procedure. -----
 
@@ -226,8 +227,9 @@ class BrwRQUWindow : public core::Declared<classlib::WindowManager, BrowseVars> 
                     rt::Icon::Exclamation, rt::Button::Ok | rt::Button::No, rt::Button::Ok);
     if (answer != rt::Button::Ok) return;
     RQU_.ESTADO = kAnnulled;
-    // A refused save is not reported: the list, read again, shows what the table holds.
-    (void)RQU_.update();
+    // A refused save is told; the list, read again, shows what the table holds either way.
+    if (const db::Status st = RQU_.update(); !st.ok())
+      errorObject().throwMessage(st, kAnnulFailed + std::string(RQU_.decl().name()));
     rereadRequisitions();
   }
 

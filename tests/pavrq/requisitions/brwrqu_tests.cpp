@@ -4,6 +4,8 @@
 // opening and moving cost over 100,000 requisitions with 1,000,000 items.
 #include <gtest/gtest.h>
 
+#include "db/fault_plan.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -408,4 +410,81 @@ TEST_F(BrwRQUBig, OpeningAndMovingReadAboutAPageOfEachListAndFiguresOnlyForTheIt
 }
 
 }  // namespace
+// ----- Failures of the table layer. -----
+
+TEST_F(BrwRQUList, AnAnnulmentTheDatabaseRefusesIsToldAndTheRequisitionStays) {
+  db::FaultPlan plan;
+  plan.fail("RQU", db::FaultOp::Update, 1, db::Code::LockTimeout);
+  RecordingDisplay s;
+  s.window(kTitle)
+      .pickRow("?Browse:1", 2)
+      .press("?Button11")
+      .expectMessage("Seguro que desea anular la requision 0002")
+      .answer(rt::Button::Ok)
+      .answer(rt::Button::Ok)
+      .expectRows("?Browse:1", {{"0001"}, {"0002"}, {"0007"}})
+      .press("?Close");
+  runBrowse(s);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(plan.injected(), 1);
+  ASSERT_EQ(s.boxes.size(), 2u);
+  EXPECT_EQ(s.boxes[1].text.rfind("No se pudo cambiar el registro de RQU|", 0), 0u)
+      << s.boxes[1].text;
+  EXPECT_EQ(s.boxes[1].icon, rt::Icon::Exclamation);
+  EXPECT_EQ(storedState(keyOf(2)), "1");
+}
+
+// Each of the ten dimensions of an item narrows its stock to the balances of its value; a
+// balance that does not carry the dimension is not narrowed by it.
+TEST_F(BrwRQUList, EachDimensionOfTheItemNarrowsItsStock) {
+  struct Case {
+    const char* name;
+    rt::Text<20> gxdata::RQUI_Record::*item;
+    rt::Text<20> gxdata::SAI_Record::*balance;
+  };
+  using I = gxdata::RQUI_Record;
+  using B = gxdata::SAI_Record;
+  const Case cases[] = {
+      {"Ccosto", &I::CCOSTO, &B::CCOSTO},
+      {"Producto", &I::PRODUCTO, &B::PRODUCTO},
+      {"Ubicacion", &I::UBICACION, &B::UBICACION},
+      {"Depto", &I::DPTO, &B::DPTO},
+      {"Seccion", &I::SECCION, &B::SECCION},
+      {"Grupo", &I::GRUPO, &B::GRUPO},
+      {"Area", &I::AREA, &B::AREA},
+      {"Sucursal", &I::SUCURSAL, &B::SUCURSAL},
+      {"SubGrupo", &I::SUBGRUPO, &B::SUBGRUPO},
+      {"Proyecto", &I::PROYECTO, &B::PROYECTO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ok(db::exec("DELETE FROM SAI"));
+    ok(db::exec("DELETE FROM RQUI WHERE CNSRQU = '" + keyOf(7) + "'"));
+    for (const auto& [value, stock] : {std::pair{"V1", 3.0}, std::pair{"V2", 5.0}}) {
+      gxdata::SAI_Table SAI;
+      SAI.COMPANIA = "C01";
+      SAI.BODEGA = "01";
+      SAI.ARTICULO = "ART-9";
+      SAI.ANO = "2026";
+      SAI.MES = "03";
+      SAI.*(c.balance) = value;
+      SAI.EXIST = stock;
+      ok(SAI.insert());
+    }
+    gxdata::RQUI_Table RQUI;
+    RQUI.CNSRQU = keyOf(7);
+    RQUI.ITEM_RQU = "0001";
+    RQUI.ARTICULO = "ART-9";
+    RQUI.*(c.item) = "V2";
+    ok(RQUI.insert());
+    rt::ScriptDisplay s;
+    s.window(kTitle)
+        .pickRow("?Browse:1", 3)
+        .expectRows("?List", {{"0001", "ART-9", "", "", "5.00"}})
+        .press("?Close");
+    runBrowse(s);
+    EXPECT_TRUE(s.passed()) << s.report();
+  }
+}
+
 }  // namespace rqutest

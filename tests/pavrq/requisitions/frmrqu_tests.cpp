@@ -3,6 +3,8 @@
 // internal key it gives a new requisition.
 #include <gtest/gtest.h>
 
+#include "db/fault_plan.h"
+
 #include <cstdint>
 #include <string>
 
@@ -460,4 +462,69 @@ TEST_F(FrmRQUTest, ViewShowsTheRecordAndSavesNothing) {
 }
 
 }  // namespace
+// ----- Failures of the table layer. -----
+
+TEST_F(FrmRQUTest, ASaveUnderALockTimeoutIsToldKeepsTheFormOpenAndWritesNothing) {
+  addConsecutive("RQU", 0, 6);
+  const std::string key = keyAt(1);
+  addRequisition(key, "000007");
+  const struct {
+    const char* name;
+    uint8_t request;
+    db::FaultOp op;
+    const char* title;
+    const char* context;
+  } cases[] = {
+      {"insert", gxdata::kInsert, db::FaultOp::Insert, kInsertTitle,
+       "No se pudo agregar el registro a RQU|"},
+      {"change", gxdata::kChange, db::FaultOp::Update, kChangeTitle,
+       "No se pudo cambiar el registro de RQU|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db::FaultPlan plan;
+    plan.fail("RQU", c.op, 1, db::Code::LockTimeout);
+    RecordingDisplay s;
+    s.window(c.title)
+        .type("?RQU:NRO_COTIZ", "5")
+        .press("?OK")
+        .answer(rt::Button::Ok)
+        .window(c.title)
+        .expectValue("?RQU:NRO_COTIZ", "5")
+        .press("?Cancel");
+    EXPECT_EQ(runForm(s, c.request, key), gxdata::kCancelled);
+    EXPECT_TRUE(s.passed()) << s.report();
+    EXPECT_EQ(plan.injected(), 1);
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].text.rfind(c.context, 0), 0u) << s.boxes[0].text;
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_EQ(stored(key).quotations, 2);
+  }
+}
+
+// A requisition another user deleted while the form was open is not written back: the save is
+// refused and told, and the form stays open.
+TEST_F(FrmRQUTest, ARowDeletedByAnotherUserMeanwhileIsNotWrittenBack) {
+  const std::string key = keyAt(1);
+  addRequisition(key, "000007");
+  RecordingDisplay s;
+  s.window(kChangeTitle)
+      .type("?RQU:NRO_COTIZ", "5")
+      .expect(meanwhile([key] {
+        gxdata::RQU_Table other;
+        other.CNSRQU = key;
+        if (other.get(other.RQULLAVE0).ok()) (void)other.remove();
+      }))
+      .press("?OK")
+      .answer(rt::Button::Ok)
+      .window(kChangeTitle)
+      .press("?Cancel");
+  EXPECT_EQ(runForm(s, gxdata::kChange, key), gxdata::kCancelled);
+  EXPECT_TRUE(s.passed()) << s.report();
+  ASSERT_EQ(s.boxes.size(), 1u);
+  EXPECT_EQ(s.boxes[0].text,
+            "No se pudo cambiar el registro de RQU|the RQU row to change no longer exists");
+  EXPECT_EQ(storedCount(), 0);
+}
+
 }  // namespace rqutest

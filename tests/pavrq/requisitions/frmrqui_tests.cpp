@@ -3,6 +3,8 @@
 // their transaction rules and hierarchy.
 #include <gtest/gtest.h>
 
+#include "db/fault_plan.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -730,4 +732,42 @@ TEST(ItemDimensionNames, MatchWithoutRegardToCase) {
 }
 
 }  // namespace
+// ----- Failures of the table layer. -----
+
+TEST_F(FrmRQUITest, ASaveUnderALockTimeoutIsToldKeepsTheFormOpenAndWritesNothing) {
+  addItem(kRequisition, "0001", "A002", 3);
+  const struct {
+    const char* name;
+    uint8_t request;
+    db::FaultOp op;
+    const char* title;
+    const char* context;
+  } cases[] = {
+      {"insert", gxdata::kInsert, db::FaultOp::Insert, kInsertTitle,
+       "No se pudo agregar el registro a RQUI|"},
+      {"change", gxdata::kChange, db::FaultOp::Update, kChangeTitle,
+       "No se pudo cambiar el registro de RQUI|"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    db::FaultPlan plan;
+    plan.fail("RQUI", c.op, 1, db::Code::LockTimeout);
+    RecordingDisplay s;
+    s.window(c.title)
+        .type("?RQUI:Q_SOLICITADA", "5")
+        .press("?OK")
+        .answer(rt::Button::Ok)
+        .window(c.title)
+        .expectValue("?RQUI:Q_SOLICITADA", "5.00")
+        .press("?Cancel");
+    EXPECT_EQ(runForm(s, c.request, "0001"), gxdata::kCancelled);
+    EXPECT_TRUE(s.passed()) << s.report();
+    EXPECT_EQ(plan.injected(), 1);
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].text.rfind(c.context, 0), 0u) << s.boxes[0].text;
+    EXPECT_EQ(storedItems(kRequisition), Items{"0001"});
+    EXPECT_EQ(storedItem("0001")->Q_SOLICITADA, 3);
+  }
+}
+
 }  // namespace rqutest
