@@ -4,8 +4,7 @@
 // the user runs the supplier assignment (ParAsgRQU) for the whole requisition or for the
 // highlighted item; which of the two it performs is the form of assignment in GLO:TIPASIG.
 //
-// Both filters are tested per row while a page is read, and each check stops at the first item
-// (or assignment row) that decides it, so a page costs about a page of reads.
+// Both filters are conditions of the page's statement, so a page costs a page of reads.
 #include <array>
 #include <functional>
 #include <memory>
@@ -18,12 +17,11 @@
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
-#include "pavrq/assignment/assignment_run.h"
 #include "pavrq/assignment/assignment_windows.h"
+#include "pavrq/core/exports.h"
 #include "pavrq/core/frame.h"
 #include "pavrq/core/list_columns.h"
 #include "pavrq/listsort/browse_header_sort.h"
-#include "runtime/expr/binding_table.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
 
@@ -123,13 +121,25 @@ const classlib::BrowseButtons kRequisitionButtons{"", "", "", "?Select"};
 // The controls that can be restricted, in window order.
 constexpr std::array kRestrictable{"?Close", "?Help", "?Button5", "?Select", "?Button6"};
 
-// A requisition is listed while one of its items is in state "1" or lower; an item while it has
-// no assignment row.
-constexpr const char* kPendingFilter = "LOC:PENDIENTE = 1";
-constexpr const char* kUnassignedFilter = "LOC:ASIGNADO = 0";
+// A requisition is listed while one of its items is in state "1" or lower (VALIDATRARQUI with
+// "1", ">" answers 1); an item while it has no assignment row, to any supplier. Both are read
+// in the page's statement, which stops at the first row that decides each.
+constexpr const char* kPending =
+    "EXISTS (SELECT 1 FROM RQUI WHERE RQUI.CNSRQU = RQU.CNSRQU AND "
+    "COALESCE(RQUI.TRAMITE, '') <= '1')";
+constexpr const char* kUnassigned =
+    "NOT EXISTS (SELECT 1 FROM RQUZ WHERE RQUZ.CNSRQU = RQUI.CNSRQU AND "
+    "RQUZ.ITEM_RQU = RQUI.ITEM_RQU AND RQUZ.ARTICULO = RQUI.ARTICULO)";
 
 constexpr const char* kItemsSelect = "SELECT * FROM RQUI  WHERE  RQUI.CNSRQU =  ";
 constexpr const char* kItemsOrder = " ORDER BY RQUI.CNSRQU ";
+
+// The supplier assignment, found by its export name and run without a request; nothing when the
+// module does not offer it.
+void runSupplierAssignment() {
+  const core::Export* e = core::findExport("PAVRQ:PARASGRQU");
+  if (e && e->procedure) core::callWithRequest(e->procedure, gxdata::kNoRequest);
+}
 
 bool globalForm() {
   return rt::upper(GLO::TIPASIG.clipped()) == "GLOBAL";
@@ -165,27 +175,14 @@ class AsignaRQUWindow : public core::Frame<classlib::WindowManager> {
   Level setup() override {
     RQU_.COMPANIA = GLO::CIAUSR;
     RQU_.BODEGA = GLO::BODEGA;
-    requisitionNames_.bind("loc:pendiente", &pending_);
-    requisitionView_.setNames(&requisitionNames_);
-    requisitionView_.addRowValue("LOC:PENDIENTE");
-    requisitionView_.setFillRow(
-        [this] { pending_ = VALIDATRARQUI(RQU_.CNSRQU.view(), "1", ">", ""); });
     requisitionView_.addOrder(&RQU_.RQULLAVE, classlib::LocatorKind::Step, "RQU:NRO_RQU");
     requisitionView_.setRange(2);
-    (void)requisitionView_.setFilter(kPendingFilter);  // a constant that parses
+    requisitionView_.setSqlCondition([] { return std::string(kPending); });
 
-    itemNames_.bind("loc:asignado", &assigned_);
-    itemView_.setNames(&itemNames_);
-    itemView_.addRowValue("LOC:ASIGNADO");
-    itemView_.setFillRow([this] {
-      assigned_ = hasAssignmentRow(RQU_.CNSRQU.view(), RQUI_.ITEM_RQU.view(), RQUI_.ARTICULO.view())
-                      ? 1
-                      : 0;
-    });
     itemView_.addOrder(&RQUI_.RQUILLAVE, classlib::LocatorKind::Step, "RQUI:ITEM_RQU");
     RQUI_.CNSRQU = RQU_.CNSRQU;
     itemView_.setRange(1);
-    (void)itemView_.setFilter(kUnassignedFilter);
+    itemView_.setSqlCondition([] { return std::string(kUnassigned); });
     items_->follow(*requisitions_, [this] { RQUI_.CNSRQU = RQU_.CNSRQU; });
     return Frame::setup();
   }
@@ -266,9 +263,6 @@ class AsignaRQUWindow : public core::Frame<classlib::WindowManager> {
 
   gxdata::RQU_Table& RQU_;
   gxdata::RQUI_Table& RQUI_;
-  uint8_t pending_ = 0;   // LOC:PENDIENTE of the requisition row being read
-  uint8_t assigned_ = 0;  // LOC:ASIGNADO of the item row being read
-  rt::expr::BindingTable requisitionNames_, itemNames_;
   classlib::BrowseView requisitionView_;
   classlib::BrowseView itemView_;
   std::unique_ptr<classlib::BrowseList> requisitions_;

@@ -23,7 +23,6 @@
 #include "pavrq/core/frame.h"
 #include "pavrq/core/list_columns.h"
 #include "pavrq/listsort/browse_header_sort.h"
-#include "runtime/expr/binding_table.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
 #include "runtime/window/display.h"
@@ -129,8 +128,11 @@ const classlib::BrowseButtons kRequisitionButtons{"", "", "", "?Select:2"};
 // The controls that can be restricted.
 constexpr std::array kRestrictable{"?Select:2", "?Button3", "?Close"};
 
-// A requisition is listed while one of its items is in state "2" or lower.
-constexpr const char* kOpenFilter = "LOC:ABIERTA = 1";
+// A requisition is listed while one of its items is in state "2" or lower (VALIDATRARQUI with
+// "2", ">" answers 1), read in the page's statement.
+constexpr const char* kOpen =
+    "EXISTS (SELECT 1 FROM RQUI WHERE RQUI.CNSRQU = RQU.CNSRQU AND "
+    "COALESCE(RQUI.TRAMITE, '') <= '2')";
 constexpr const char* kItemFilter = "RQUI:TRAMITE <= '2'";
 constexpr const char* kUnquotedFilter = "RQUZ:CNSCTZ = ''";
 
@@ -173,19 +175,14 @@ class RevAssgRQUWindow : public core::Frame<classlib::WindowManager> {
   Level setup() override {
     RQU_.COMPANIA = GLO::CIAUSR;
     RQU_.BODEGA = GLO::BODEGA;
-    requisitionNames_.bind("loc:abierta", &open_);
-    requisitionView_.setNames(&requisitionNames_);
-    requisitionView_.addRowValue("LOC:ABIERTA");
-    requisitionView_.setFillRow(
-        [this] { open_ = VALIDATRARQUI(RQU_.CNSRQU.view(), "2", ">", ""); });
     requisitionView_.addOrder(&RQU_.RQULLAVE1, classlib::LocatorKind::Step, "RQU:ESTADO");
     requisitionView_.setRange(2);
-    (void)requisitionView_.setFilter(kOpenFilter);  // constants that parse
+    requisitionView_.setSqlCondition([] { return std::string(kOpen); });
 
     itemView_.addOrder(&RQUI_.RQUILLAVE, classlib::LocatorKind::Step, "RQUI:ITEM_RQU");
     RQUI_.CNSRQU = RQU_.CNSRQU;
     itemView_.setRange(1);
-    (void)itemView_.setFilter(kItemFilter);
+    (void)itemView_.setFilter(kItemFilter);  // constants that parse
     items_->follow(*requisitions_, [this] { RQUI_.CNSRQU = RQU_.CNSRQU; });
 
     assignmentView_.addRelated(PRO_);
@@ -284,8 +281,6 @@ class RevAssgRQUWindow : public core::Frame<classlib::WindowManager> {
   gxdata::RQUI_Table& RQUI_;
   gxdata::RQUZ_Table& RQUZ_;
   gxdata::PRO_Table& PRO_;
-  uint8_t open_ = 0;  // LOC:ABIERTA of the requisition row being read
-  rt::expr::BindingTable requisitionNames_;
   classlib::BrowseView requisitionView_;
   classlib::BrowseView itemView_;
   classlib::BrowseView assignmentView_;
