@@ -5,121 +5,98 @@
 // highlighted item; which of the two it performs is the form of assignment in GLO:TIPASIG.
 //
 // Both filters are conditions of the page's statement, so a page costs a page of reads.
-#include <array>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "brix/brix.h"
 #include "classlib/browse_list.h"
-#include "classlib/view.h"
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
 #include "pavrq/assignment/assignment_windows.h"
+#include "pavrq/core/declared_frame.h"
 #include "pavrq/core/exports.h"
-#include "pavrq/core/frame.h"
-#include "pavrq/core/list_columns.h"
-#include "pavrq/listsort/browse_header_sort.h"
 #include "runtime/text.h"
-#include "runtime/window/control.h"
 
 namespace pavrq {
 
 namespace {
 
-// ----- The window, in window order. -----
-
-constexpr const char* kProcedureName = "pavrq:AsignaRQU";
-constexpr const char* kTitle = "Asignación de Requisiciones";
-
-enum class Kind { Sheet, Tab, List, Button };
-
-struct ControlSpec {
-  Kind kind;
-  const char* use;
-  const char* text;
-  const char* parent;  // "" at the top of the window
+struct Vars {
+  gxdata::RQU_Table& RQU;
+  gxdata::RQUI_Table& RQUI;
 };
+using Kind = core::SpecKind;
+using classlib::LocatorKind;
 
 constexpr const char* kRequisitionList = "?Browse:1";
 constexpr const char* kItemList = "?List";
 constexpr const char* kByItem = "?Button5";
 constexpr const char* kGlobal = "?Button6";
-
-constexpr auto kWindow = std::to_array<ControlSpec>({
-    {Kind::Sheet, "?CurrentTab", "", ""},
-    {Kind::Tab, "?Tab:1", "Por Requisición", "?CurrentTab"},
-    {Kind::List, kRequisitionList, "", "?Tab:1"},
-    {Kind::List, kItemList, "", "?Tab:1"},
-    {Kind::Button, "?Close", "Salir", ""},
-    {Kind::Button, "?Help", "Ayuda", ""},
-    {Kind::Button, kByItem, "Asignar Por Item", ""},
-    {Kind::Button, "?Select", "&Seleccionar", "?Tab:1"},
-    {Kind::Button, kGlobal, "Asignar Global", ""},
-});
-
-using core::ColumnSpec;
-
 constexpr auto kRight = rt::Justify::Right;
-constexpr auto kRequisitionColumns = std::to_array<ColumnSpec>({
-    {"Requisicion", "@s16", 16, "RQU:NRO_RQU"},
-    {"Tipo Req", "@s1", 8, "RQU:TIPO_REQ"},
-    {"Cargo Directo ?", "@s1", 15, "RQU:CARGOD"},
-    {"Solicitud", "@d6.", 10, "RQU:F_SOLICITUD"},
-    {"Requerida", "@d6.", 10, "RQU:F_REQUERIDA"},
-    {"Compras", "@d6.", 10, "RQU:F_COMPRAS"},
-    {"Solicitante", "@s20", 20, "RQU:USUARIO"},
-    {"Nro Cotiz", "@n1", 9, "RQU:NRO_COTIZ"},
-    {"Estado", "@s1", 6, "RQU:ESTADO"},
-    {"", "@s40", 0, "RQU:CNSRQU"},
-});
-const std::vector<rt::ColumnGroup> kRequisitionGroups{{"Fechas", 4, 6}};
 
-constexpr auto kItemColumns = std::to_array<ColumnSpec>({
-    {"Item", "@s4", 4, "RQUI:ITEM_RQU"},
-    {"Articulo", "@s16", 16, "RQUI:ARTICULO"},
-    {"Descripcion", "@s60", 60, "RQUI:DESCRIPCION"},
-    {"Grupo Suministro", "@s2", 16, "RQUI:UPG"},
-    {"Comprador", "@s20", 20, "RQUI:COMPRADOR"},
-    {"Via", "@s3", 3, "RQUI:VIA"},
-    {"Solicitada", "@n12.2", 12, "RQUI:Q_SOLICITADA", kRight},
-    {"Ordenada", "@n12.2", 12, "RQUI:Q_ORDENADA", kRight},
-    {"Bodega", "@n13.2", 13, "RQUI:Q_BODEGA", kRight},
-});
-const std::vector<rt::ColumnGroup> kItemGroups{{"Cantidades", 7, 9}};
-
-void build(rt::Window& w) {
-  for (const ControlSpec& spec : kWindow) {
-    const rt::ControlId parent = *spec.parent ? w.idOf(spec.parent) : rt::kNoControl;
-    switch (spec.kind) {
-      case Kind::Sheet:
-        w.add(rt::Control::sheet(spec.use), parent);
-        break;
-      case Kind::Tab:
-        w.add(rt::Control::tab(spec.use, spec.text), parent);
-        break;
-      case Kind::List: {
-        const bool upper = std::string_view(spec.use) == kRequisitionList;
-        rt::Control list =
-            rt::Control::listBox(spec.use, upper ? core::listColumns(kRequisitionColumns)
-                                                 : core::listColumns(kItemColumns));
-        list.list.groups = upper ? kRequisitionGroups : kItemGroups;
-        w.add(std::move(list), parent);
-        break;
-      }
-      case Kind::Button:
-        w.add(rt::Control::button(spec.use, spec.text), parent);
-        break;
-    }
-  }
-}
-
-const classlib::BrowseButtons kRequisitionButtons{"", "", "", "?Select"};
-
-// The controls that can be restricted, in window order.
-constexpr std::array kRestrictable{"?Close", "?Help", "?Button5", "?Select", "?Button6"};
+const core::Declaration<Vars> kAsignaRQU{
+    .identity = {.exportName = "PAVRQ:ASIGNARQU",
+                 .procedureName = "pavrq:AsignaRQU",
+                 .title = "Asignación de Requisiciones",
+                 .run = AsignaRQU},
+    .controls =
+        {
+            {Kind::Sheet, "?CurrentTab"},
+            {Kind::Tab, "?Tab:1", "Por Requisición", "", "", "?CurrentTab"},
+            {Kind::List, kRequisitionList, "", "", "", "?Tab:1"},
+            {Kind::List, kItemList, "", "", "", "?Tab:1"},
+            {Kind::Button, "?Close", "Salir", "", "", "", {}, core::kRestricted},
+            {Kind::Button, "?Help", "Ayuda", "", "", "", {}, core::kRestricted},
+            {Kind::Button, kByItem, "Asignar Por Item", "", "", "", {}, core::kRestricted},
+            {Kind::Button, "?Select", "&Seleccionar", "", "", "?Tab:1", {}, core::kRestricted},
+            {Kind::Button, kGlobal, "Asignar Global", "", "", "", {}, core::kRestricted},
+        },
+    .lists =
+        {
+            // The requisitions of the user's company and warehouse.
+            {.use = kRequisitionList,
+             .table = [](Vars& v) -> db::Table& { return v.RQU; },
+             .columns = {{"Requisicion", "@s16", 16, "RQU:NRO_RQU"},
+                         {"Tipo Req", "@s1", 8, "RQU:TIPO_REQ"},
+                         {"Cargo Directo ?", "@s1", 15, "RQU:CARGOD"},
+                         {"Solicitud", "@d6.", 10, "RQU:F_SOLICITUD"},
+                         {"Requerida", "@d6.", 10, "RQU:F_REQUERIDA"},
+                         {"Compras", "@d6.", 10, "RQU:F_COMPRAS"},
+                         {"Solicitante", "@s20", 20, "RQU:USUARIO"},
+                         {"Nro Cotiz", "@n1", 9, "RQU:NRO_COTIZ"},
+                         {"Estado", "@s1", 6, "RQU:ESTADO"},
+                         {"", "@s40", 0, "RQU:CNSRQU"}},
+             .groups = {{"Fechas", 4, 6}},
+             .buttons = {"", "", "", "?Select"},
+             .orders = {{"RQULLAVE", LocatorKind::Step, "RQU:NRO_RQU"}},
+             .range = 2,
+             .prime =
+                 [](Vars& v) {
+                   v.RQU.COMPANIA = GLO::CIAUSR;
+                   v.RQU.BODEGA = GLO::BODEGA;
+                 },
+             .headerSort = true},
+            // The items of the highlighted requisition.
+            {.use = kItemList,
+             .table = [](Vars& v) -> db::Table& { return v.RQUI; },
+             .columns = {{"Item", "@s4", 4, "RQUI:ITEM_RQU"},
+                         {"Articulo", "@s16", 16, "RQUI:ARTICULO"},
+                         {"Descripcion", "@s60", 60, "RQUI:DESCRIPCION"},
+                         {"Grupo Suministro", "@s2", 16, "RQUI:UPG"},
+                         {"Comprador", "@s20", 20, "RQUI:COMPRADOR"},
+                         {"Via", "@s3", 3, "RQUI:VIA"},
+                         {"Solicitada", "@n12.2", 12, "RQUI:Q_SOLICITADA", kRight},
+                         {"Ordenada", "@n12.2", 12, "RQUI:Q_ORDENADA", kRight},
+                         {"Bodega", "@n13.2", 13, "RQUI:Q_BODEGA", kRight}},
+             .groups = {{"Cantidades", 7, 9}},
+             .orders = {{"RQUILLAVE", LocatorKind::Step, "RQUI:ITEM_RQU"}},
+             .range = 1,
+             .prime = [](Vars& v) { v.RQUI.CNSRQU = v.RQU.CNSRQU; },
+             .follows = kRequisitionList,
+             .headerSort = true},
+        },
+};
+const core::Registration kRegistered(kAsignaRQU);
 
 // A requisition is listed while one of its items is in state "1" or lower (VALIDATRARQUI with
 // "1", ">" answers 1); an item while it has no assignment row, to any supplier. Both are read
@@ -149,48 +126,24 @@ bool globalForm() {
 
 using classlib::Level;
 
-class AsignaRQUWindow : public core::Frame<classlib::WindowManager> {
+class AsignaRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
  public:
   AsignaRQUWindow()
-      : Frame(kProcedureName, kTitle),
+      : Declared(kAsignaRQU, {gxdata::RQU(), gxdata::RQUI()}),
         RQU_(gxdata::RQU()),
-        RQUI_(gxdata::RQUI()),
-        requisitionView_(RQU_),
-        itemView_(RQUI_) {
-    build(window_);
-    requisitions_ =
-        std::make_unique<classlib::BrowseList>(*this, kRequisitionList, requisitionView_);
-    items_ = std::make_unique<classlib::BrowseList>(*this, kItemList, itemView_);
-    byItem_ = window_.idOf(kByItem);
-    global_ = window_.idOf(kGlobal);
-    requisitions_->setButtons(kRequisitionButtons, 0);
-    headerSorts_.add(*requisitions_);
-    headerSorts_.add(*items_);
-    addComponent(headerSorts_);
-    addComponent(*requisitions_);
-    addComponent(*items_);
-    setControls({kRestrictable.begin(), kRestrictable.end()});
-  }
+        byItem_(checkedId(window_, kByItem)),
+        global_(checkedId(window_, kGlobal)) {}
 
   Level setup() override {
-    RQU_.COMPANIA = GLO::CIAUSR;
-    RQU_.BODEGA = GLO::BODEGA;
-    requisitionView_.addOrder(&RQU_.RQULLAVE, classlib::LocatorKind::Step, "RQU:NRO_RQU");
-    requisitionView_.setRange(2);
-    requisitionView_.setSqlCondition([] { return std::string(kPending); });
-
-    itemView_.addOrder(&RQUI_.RQUILLAVE, classlib::LocatorKind::Step, "RQUI:ITEM_RQU");
-    RQUI_.CNSRQU = RQU_.CNSRQU;
-    itemView_.setRange(1);
-    itemView_.setSqlCondition([] { return std::string(kUnassigned); });
-    items_->follow(*requisitions_, [this] { RQUI_.CNSRQU = RQU_.CNSRQU; });
-    return Frame::setup();
+    view(kRequisitionList).setSqlCondition([] { return std::string(kPending); });
+    view(kItemList).setSqlCondition([] { return std::string(kUnassigned); });
+    return Declared::setup();
   }
 
   // The two assignment buttons follow the highlighted requisition and the form of assignment.
   void ask() override {
-    Frame::ask();
-    const bool highlighted = requisitions_->selectedRow() != nullptr;
+    Declared::ask();
+    const bool highlighted = list(kRequisitionList).selectedRow() != nullptr;
     bool byItem = true, global = true;
     if (!highlighted || RQU_.NRO_RQU.blank()) byItem = global = false;
     const uint8_t firstItemAssigned =
@@ -217,7 +170,7 @@ class AsignaRQUWindow : public core::Frame<classlib::WindowManager> {
       runAssignment();
       return Level::Notify;
     }
-    return Frame::takeAccepted(control);
+    return Declared::takeAccepted(control);
   }
 
  private:
@@ -247,10 +200,10 @@ class AsignaRQUWindow : public core::Frame<classlib::WindowManager> {
   // nothing to assign.
   void runAssignment() {
     update();
-    if (!globalForm() && items_->selectedRow() == nullptr) return;
+    if (!globalForm() && list(kItemList).selectedRow() == nullptr) return;
     runSupplierAssignment();
     window_.display();
-    requisitions_->reload();
+    list(kRequisitionList).reload();
     window_.display();
   }
 
@@ -262,13 +215,7 @@ class AsignaRQUWindow : public core::Frame<classlib::WindowManager> {
   }
 
   gxdata::RQU_Table& RQU_;
-  gxdata::RQUI_Table& RQUI_;
-  classlib::BrowseView requisitionView_;
-  classlib::BrowseView itemView_;
-  std::unique_ptr<classlib::BrowseList> requisitions_;
-  std::unique_ptr<classlib::BrowseList> items_;
-  HeaderSortComponent headerSorts_{*this};
-  rt::ControlId byItem_ = rt::kNoControl, global_ = rt::kNoControl;
+  rt::ControlId byItem_, global_;
 };
 
 }  // namespace

@@ -6,135 +6,126 @@
 //
 // The deletion and the two state changes are one transaction: either all three are written or,
 // when any of them is refused, none is, and the user is told what failed.
-#include <array>
-#include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "classlib/browse_list.h"
 #include "classlib/error_object.h"
-#include "classlib/view.h"
 #include "db/transaction.h"
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
 #include "pavrq/assignment/assignment_windows.h"
-#include "pavrq/core/frame.h"
-#include "pavrq/core/list_columns.h"
-#include "pavrq/listsort/browse_header_sort.h"
+#include "pavrq/core/declared_frame.h"
 #include "runtime/text.h"
-#include "runtime/window/control.h"
 #include "runtime/window/display.h"
 
 namespace pavrq {
 
 namespace {
 
-// ----- The window, in window order. -----
-
-constexpr const char* kProcedureName = "Pavrq:RevAssgRQU";
-constexpr const char* kTitle = "Revisa Asignaciones de Requisiciones";
-
-enum class Kind { List, Label, Button };
-
-struct ControlSpec {
-  Kind kind;
-  const char* use;
-  const char* text;
+struct Vars {
+  gxdata::RQU_Table& RQU;
+  gxdata::RQUI_Table& RQUI;
+  gxdata::RQUZ_Table& RQUZ;
 };
+using Kind = core::SpecKind;
+using classlib::LocatorKind;
 
 constexpr const char* kRequisitionList = "?Browse:1";
 constexpr const char* kItemList = "?List";
 constexpr const char* kAssignmentList = "?List:2";
 constexpr const char* kDelete = "?Button3";
-
-constexpr auto kWindow = std::to_array<ControlSpec>({
-    {Kind::List, kRequisitionList, ""},
-    {Kind::Button, "?Select:2", "&Seleccionar"},
-    {Kind::Label, "?Prompt1", "Items de Requisición"},
-    {Kind::List, kItemList, ""},
-    {Kind::Label, "?Prompt2", "Asignaciones de Requisición"},
-    {Kind::List, kAssignmentList, ""},
-    {Kind::Button, kDelete, "Borrar Asignacion"},
-    {Kind::Button, "?Close", "Salir"},
-});
-
-using core::ColumnSpec;
-
 constexpr auto kRight = rt::Justify::Right;
-constexpr auto kRequisitionColumns = std::to_array<ColumnSpec>({
-    {"Requisición", "@s16", 16, "RQU:NRO_RQU"},
-    {"Tipo", "@s1", 4, "RQU:TIPO_REQ"},
-    {"Cargo Directo ?", "@s1", 15, "RQU:CARGOD"},
-    {"Solicitud", "@d6.", 10, "RQU:F_SOLICITUD"},
-    {"Requerida", "@d6.", 10, "RQU:F_REQUERIDA"},
-    {"Compras", "@d6.", 10, "RQU:F_COMPRAS"},
-    {"Nro Cotiz", "@n1", 9, "RQU:NRO_COTIZ"},
-    {"Estado", "@s1", 6, "RQU:ESTADO"},
-    {"", "@s40", 0, "RQU:CNSRQU"},
-});
-const std::vector<rt::ColumnGroup> kRequisitionGroups{{"Fecha", 4, 6}};
 
-constexpr auto kItemColumns = std::to_array<ColumnSpec>({
-    {"Item", "@s4", 4, "RQUI:ITEM_RQU"},
-    {"Articulo", "@s16", 16, "RQUI:ARTICULO"},
-    {"Descripción", "@s80", 80, "RQUI:DESCRIPCION"},
-    {"Upg", "@s2", 3, "RQUI:UPG"},
-    {"Solicitada", "@n12.2", 12, "RQUI:Q_SOLICITADA", kRight},
-    {"Ordenada", "@n12.2", 12, "RQUI:Q_ORDENADA", kRight},
-    {"Tramite", "@s1", 7, "RQUI:TRAMITE"},
-});
-const std::vector<rt::ColumnGroup> kItemGroups{{"Cantidades", 5, 6}};
-
-constexpr auto kAssignmentColumns = std::to_array<ColumnSpec>({
-    {"Proveedor", "@s20", 20, "RQUZ:IDTERCERO"},
-    {"Razón Social", "@s60", 60, "PRO:RAZONSOCIAL"},
-    {"Upg", "@s2", 3, "RQUZ:UPG"},
-    {"Via", "@s3", 3, "RQUZ:VIA"},
-    {"Tipo Req", "@s1", 8, "RQUZ:TIPO_REQ"},
-    {"", "@s40", 0, "RQUZ:CNSRQU"},
-    {"", "@s4", 0, "RQUZ:ITEM_RQU"},
-    {"", "@s16", 0, "RQUZ:ARTICULO"},
-    {"", "@s40", 0, "RQUZ:CNSCTZ"},
-});
-
-void build(rt::Window& w) {
-  for (const ControlSpec& spec : kWindow) {
-    const std::string_view use = spec.use;
-    switch (spec.kind) {
-      case Kind::List: {
-        rt::Control list = rt::Control::listBox(
-            spec.use, use == kRequisitionList ? core::listColumns(kRequisitionColumns)
-                      : use == kItemList      ? core::listColumns(kItemColumns)
-                                              : core::listColumns(kAssignmentColumns));
-        if (use == kRequisitionList) list.list.groups = kRequisitionGroups;
-        if (use == kItemList) list.list.groups = kItemGroups;
-        w.add(std::move(list));
-        break;
-      }
-      case Kind::Label:
-        w.add(rt::Control::prompt(spec.use, spec.text));
-        break;
-      case Kind::Button:
-        w.add(rt::Control::button(spec.use, spec.text));
-        break;
-    }
-  }
-}
-
-const classlib::BrowseButtons kRequisitionButtons{"", "", "", "?Select:2"};
-
-// The controls that can be restricted.
-constexpr std::array kRestrictable{"?Select:2", "?Button3", "?Close"};
+const core::Declaration<Vars> kRevAssgRQU{
+    .identity = {.exportName = "PAVRQ:REVASSGRQU",
+                 .procedureName = "Pavrq:RevAssgRQU",
+                 .title = "Revisa Asignaciones de Requisiciones",
+                 .run = RevAssgRQU},
+    .controls =
+        {
+            {Kind::List, kRequisitionList},
+            {Kind::Button, "?Select:2", "&Seleccionar", "", "", "", {}, core::kRestricted},
+            {Kind::Display, "?Prompt1", "Items de Requisición"},
+            {Kind::List, kItemList},
+            {Kind::Display, "?Prompt2", "Asignaciones de Requisición"},
+            {Kind::List, kAssignmentList},
+            {Kind::Button, kDelete, "Borrar Asignacion", "", "", "", {}, core::kRestricted},
+            {Kind::Button, "?Close", "Salir", "", "", "", {}, core::kRestricted},
+        },
+    .lists =
+        {
+            // The requisitions of the user's company and warehouse, by state and number.
+            {.use = kRequisitionList,
+             .table = [](Vars& v) -> db::Table& { return v.RQU; },
+             .columns = {{"Requisición", "@s16", 16, "RQU:NRO_RQU"},
+                         {"Tipo", "@s1", 4, "RQU:TIPO_REQ"},
+                         {"Cargo Directo ?", "@s1", 15, "RQU:CARGOD"},
+                         {"Solicitud", "@d6.", 10, "RQU:F_SOLICITUD"},
+                         {"Requerida", "@d6.", 10, "RQU:F_REQUERIDA"},
+                         {"Compras", "@d6.", 10, "RQU:F_COMPRAS"},
+                         {"Nro Cotiz", "@n1", 9, "RQU:NRO_COTIZ"},
+                         {"Estado", "@s1", 6, "RQU:ESTADO"},
+                         {"", "@s40", 0, "RQU:CNSRQU"}},
+             .groups = {{"Fecha", 4, 6}},
+             .buttons = {"", "", "", "?Select:2"},
+             .orders = {{"RQULLAVE1", LocatorKind::Step, "RQU:ESTADO"}},
+             .range = 2,
+             .prime =
+                 [](Vars& v) {
+                   v.RQU.COMPANIA = GLO::CIAUSR;
+                   v.RQU.BODEGA = GLO::BODEGA;
+                 },
+             .headerSort = true},
+            // Its items not beyond assignment.
+            {.use = kItemList,
+             .table = [](Vars& v) -> db::Table& { return v.RQUI; },
+             .columns = {{"Item", "@s4", 4, "RQUI:ITEM_RQU"},
+                         {"Articulo", "@s16", 16, "RQUI:ARTICULO"},
+                         {"Descripción", "@s80", 80, "RQUI:DESCRIPCION"},
+                         {"Upg", "@s2", 3, "RQUI:UPG"},
+                         {"Solicitada", "@n12.2", 12, "RQUI:Q_SOLICITADA", kRight},
+                         {"Ordenada", "@n12.2", 12, "RQUI:Q_ORDENADA", kRight},
+                         {"Tramite", "@s1", 7, "RQUI:TRAMITE"}},
+             .groups = {{"Cantidades", 5, 6}},
+             .orders = {{"RQUILLAVE", LocatorKind::Step, "RQUI:ITEM_RQU"}},
+             .range = 1,
+             .prime = [](Vars& v) { v.RQUI.CNSRQU = v.RQU.CNSRQU; },
+             .follows = kRequisitionList,
+             .filter = "RQUI:TRAMITE <= '2'",
+             .headerSort = true},
+            // The highlighted item's assignments that belong to no quotation; the hidden
+            // columns carry what the deletion needs.
+            {.use = kAssignmentList,
+             .table = [](Vars& v) -> db::Table& { return v.RQUZ; },
+             .columns = {{"Proveedor", "@s20", 20, "RQUZ:IDTERCERO"},
+                         {"Razón Social", "@s60", 60, "PRO:RAZONSOCIAL"},
+                         {"Upg", "@s2", 3, "RQUZ:UPG"},
+                         {"Via", "@s3", 3, "RQUZ:VIA"},
+                         {"Tipo Req", "@s1", 8, "RQUZ:TIPO_REQ"},
+                         {"", "@s40", 0, "RQUZ:CNSRQU"},
+                         {"", "@s4", 0, "RQUZ:ITEM_RQU"},
+                         {"", "@s16", 0, "RQUZ:ARTICULO"},
+                         {"", "@s40", 0, "RQUZ:CNSCTZ"}},
+             .orders = {{"RQUZLLAVE", LocatorKind::Step, "RQUZ:ARTICULO"}},
+             .range = 2,
+             .prime =
+                 [](Vars& v) {
+                   v.RQUZ.CNSRQU = v.RQUI.CNSRQU;
+                   v.RQUZ.ITEM_RQU = v.RQUI.ITEM_RQU;
+                 },
+             .follows = kItemList,
+             .filter = "RQUZ:CNSCTZ = ''",
+             .headerSort = true},
+        },
+};
+const core::Registration kRegistered(kRevAssgRQU);
 
 // A requisition is listed while one of its items is in state "2" or lower (VALIDATRARQUI with
 // "2", ">" answers 1), read in the page's statement.
 constexpr const char* kOpen =
     "EXISTS (SELECT 1 FROM RQUI WHERE RQUI.CNSRQU = RQU.CNSRQU AND "
     "COALESCE(RQUI.TRAMITE, '') <= '2')";
-constexpr const char* kItemFilter = "RQUI:TRAMITE <= '2'";
-constexpr const char* kUnquotedFilter = "RQUZ:CNSCTZ = ''";
 
 constexpr const char* kNotConfirmed = "Proceso no Confirmado ";
 constexpr const char* kNotConfirmedCaption = "Cancelado en Aceptacion";
@@ -144,70 +135,33 @@ constexpr const char* kUnassigned = "1";
 
 using classlib::Level;
 
-class RevAssgRQUWindow : public core::Frame<classlib::WindowManager> {
+class RevAssgRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
  public:
   RevAssgRQUWindow()
-      : Frame(kProcedureName, kTitle),
+      : Declared(kRevAssgRQU, {gxdata::RQU(), gxdata::RQUI(), gxdata::RQUZ()}),
         RQU_(gxdata::RQU()),
         RQUI_(gxdata::RQUI()),
         RQUZ_(gxdata::RQUZ()),
         PRO_(gxdata::PRO()),
-        requisitionView_(RQU_),
-        itemView_(RQUI_),
-        assignmentView_(RQUZ_) {
-    build(window_);
-    requisitions_ =
-        std::make_unique<classlib::BrowseList>(*this, kRequisitionList, requisitionView_);
-    items_ = std::make_unique<classlib::BrowseList>(*this, kItemList, itemView_);
-    assignments_ = std::make_unique<classlib::BrowseList>(*this, kAssignmentList, assignmentView_);
-    delete_ = window_.idOf(kDelete);
-    requisitions_->setButtons(kRequisitionButtons, 0);
-    headerSorts_.add(*requisitions_);
-    headerSorts_.add(*items_);
-    headerSorts_.add(*assignments_);
-    addComponent(headerSorts_);
-    addComponent(*requisitions_);
-    addComponent(*items_);
-    addComponent(*assignments_);
-    setControls({kRestrictable.begin(), kRestrictable.end()});
-  }
+        delete_(checkedId(window_, kDelete)) {}
 
   Level setup() override {
-    RQU_.COMPANIA = GLO::CIAUSR;
-    RQU_.BODEGA = GLO::BODEGA;
-    requisitionView_.addOrder(&RQU_.RQULLAVE1, classlib::LocatorKind::Step, "RQU:ESTADO");
-    requisitionView_.setRange(2);
-    requisitionView_.setSqlCondition([] { return std::string(kOpen); });
-
-    itemView_.addOrder(&RQUI_.RQUILLAVE, classlib::LocatorKind::Step, "RQUI:ITEM_RQU");
-    RQUI_.CNSRQU = RQU_.CNSRQU;
-    itemView_.setRange(1);
-    (void)itemView_.setFilter(kItemFilter);  // constants that parse
-    items_->follow(*requisitions_, [this] { RQUI_.CNSRQU = RQU_.CNSRQU; });
-
-    assignmentView_.addRelated(PRO_);
-    assignmentView_.setFillRow([this] {
+    view(kRequisitionList).setSqlCondition([] { return std::string(kOpen); });
+    classlib::BrowseView& assignments = view(kAssignmentList);
+    assignments.addRelated(PRO_);
+    assignments.setFillRow([this] {
       PRO_.clear();
       PRO_.IDTERCERO = RQUZ_.IDTERCERO;
       if (!PRO_.get(PRO_.PROLLAVE).ok()) PRO_.clear();  // shown blank
     });
-    assignmentView_.addOrder(&RQUZ_.RQUZLLAVE, classlib::LocatorKind::Step, "RQUZ:ARTICULO");
-    RQUZ_.CNSRQU = RQUI_.CNSRQU;
-    RQUZ_.ITEM_RQU = RQUI_.ITEM_RQU;
-    assignmentView_.setRange(2);
-    (void)assignmentView_.setFilter(kUnquotedFilter);
-    assignments_->follow(*items_, [this] {
-      RQUZ_.CNSRQU = RQUI_.CNSRQU;
-      RQUZ_.ITEM_RQU = RQUI_.ITEM_RQU;
-    });
-    return Frame::setup();
+    return Declared::setup();
   }
 
   // "Borrar Asignacion" needs an assignment with a supplier.
   void ask() override {
-    Frame::ask();
+    Declared::ask();
     window_.at(delete_).enabled =
-        assignments_->selectedRow() != nullptr && !RQUZ_.IDTERCERO.blank();
+        list(kAssignmentList).selectedRow() != nullptr && !RQUZ_.IDTERCERO.blank();
   }
 
   Level takeAccepted(rt::ControlId control) override {
@@ -215,7 +169,7 @@ class RevAssgRQUWindow : public core::Frame<classlib::WindowManager> {
       deleteHighlighted();
       return Level::Notify;
     }
-    return Frame::takeAccepted(control);
+    return Declared::takeAccepted(control);
   }
 
  private:
@@ -225,7 +179,7 @@ class RevAssgRQUWindow : public core::Frame<classlib::WindowManager> {
 
   void deleteHighlighted() {
     update();
-    if (assignments_->selectedRow() == nullptr) return;
+    if (list(kAssignmentList).selectedRow() == nullptr) return;
     const Assignment a{std::string(RQUZ_.CNSRQU.clipped()), std::string(RQUZ_.ITEM_RQU.clipped()),
                        std::string(RQUZ_.ARTICULO.clipped()),
                        std::string(RQUZ_.IDTERCERO.clipped())};
@@ -235,7 +189,7 @@ class RevAssgRQUWindow : public core::Frame<classlib::WindowManager> {
     }
     removeAssignment(a);
     RQUZ_.clear();
-    requisitions_->reload();
+    list(kRequisitionList).reload();
     window_.display();
   }
 
@@ -281,14 +235,7 @@ class RevAssgRQUWindow : public core::Frame<classlib::WindowManager> {
   gxdata::RQUI_Table& RQUI_;
   gxdata::RQUZ_Table& RQUZ_;
   gxdata::PRO_Table& PRO_;
-  classlib::BrowseView requisitionView_;
-  classlib::BrowseView itemView_;
-  classlib::BrowseView assignmentView_;
-  std::unique_ptr<classlib::BrowseList> requisitions_;
-  std::unique_ptr<classlib::BrowseList> items_;
-  std::unique_ptr<classlib::BrowseList> assignments_;
-  HeaderSortComponent headerSorts_{*this};
-  rt::ControlId delete_ = rt::kNoControl;
+  rt::ControlId delete_;
 };
 
 }  // namespace

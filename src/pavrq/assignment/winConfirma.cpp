@@ -1,31 +1,36 @@
 // winConfirma: the confirmation before an assignment is deleted ("Confirmacion"). "Aceptar"
 // answers completed; "Cancelar" or closing the window answers cancelled.
-#include <array>
-
 #include "classlib/window_manager.h"
-#include "gxdata/tables.h"
 #include "pavrq/assignment/assignment_windows.h"
-#include "pavrq/core/frame.h"
-#include "runtime/window/control.h"
+#include "pavrq/core/declared_frame.h"
 
 namespace pavrq {
 
 namespace {
 
-constexpr const char* kProcedureName = "Pavrq:winConfirma";
-constexpr const char* kTitle = "Confirmacion";
+struct Vars {};
+using Kind = core::SpecKind;
 
-constexpr std::array kRestrictable{"?Button3", "?Cancel"};
+constexpr const char* kAccept = "?Button3";
+
+const core::Declaration<Vars> kWinConfirma{
+    .identity = {.exportName = "PAVRQ:WINCONFIRMA",
+                 .procedureName = "Pavrq:winConfirma",
+                 .title = "Confirmacion",
+                 .run = winConfirma},
+    .controls =
+        {
+            {Kind::Button, kAccept, "Aceptar", "", "", "", {}, core::kRestricted},
+            {Kind::Button, "?Cancel", "Cancelar", "", "", "", {}, core::kRestricted},
+        },
+};
+const core::Registration kRegistered(kWinConfirma);
 
 using classlib::Level;
 
-class WinConfirmaWindow : public core::Frame<classlib::WindowManager> {
+class WinConfirmaWindow : public core::Declared<classlib::WindowManager, Vars> {
  public:
-  WinConfirmaWindow() : Frame(kProcedureName, kTitle) {
-    accept_ = window_.add(rt::Control::button("?Button3", "Aceptar"));
-    window_.add(rt::Control::button("?Cancel", "Cancelar"));
-    setControls({kRestrictable.begin(), kRestrictable.end()});
-  }
+  WinConfirmaWindow() : Declared(kWinConfirma, {}), accept_(checkedId(window_, kAccept)) {}
 
   Level takeAccepted(rt::ControlId control) override {
     if (control == accept_) {
@@ -33,11 +38,11 @@ class WinConfirmaWindow : public core::Frame<classlib::WindowManager> {
       close(classlib::response::kCompleted);
       return Level::Notify;
     }
-    return Frame::takeAccepted(control);
+    return Declared::takeAccepted(control);
   }
 
  private:
-  rt::ControlId accept_ = rt::kNoControl;
+  rt::ControlId accept_;
 };
 
 }  // namespace
