@@ -93,10 +93,11 @@ void FrontServer::login(const httplib::Request& req, httplib::Response& res) {
   if (!user || !password)
     return answerError(res, 400, "Se espera {\"user\": texto, \"password\": texto}");
 
-  const auto now = SignInThrottle::Clock::now();
   const std::string& address = req.remote_addr;
-  if (const auto wait = throttle_.wait(*user, address, now); wait.count() > 0) {
-    const long seconds = static_cast<long>((wait.count() + 999) / 1000);
+  // Counted before the password is checked: concurrent guesses get one check, the rest wait.
+  SignInThrottle::Attempt attempt = throttle_.attempt(*user, address, signInClockNow());
+  if (!attempt.admitted()) {
+    const long seconds = static_cast<long>((attempt.wait().count() + 999) / 1000);
     res.set_header("Retry-After", std::to_string(seconds));
     return answerError(res, 429,
                        "Demasiados intentos fallidos; espere " + std::to_string(seconds) +
@@ -109,14 +110,14 @@ void FrontServer::login(const httplib::Request& req, httplib::Response& res) {
       logLine("sign-in could not read the users: " + error);
       return answerError(res, 500, "No se pudo verificar el usuario; intente más tarde.");
     case SignIn::Refused:
-      throttle_.failed(*user, address, now);
+      attempt.refused();
       // The name typed is not logged: it may be a password typed in the wrong field.
       logLine("sign-in refused from " + address);
       return answerError(res, 401, "Usuario o clave incorrectos");
     case SignIn::Ok:
       break;
   }
-  throttle_.succeeded(*user);
+  attempt.succeeded();
   const SessionTable::Token token = sessions_.signIn(who);
   logLine("sign-in of " + who.user + " from " + address);
   res.set_header("Set-Cookie", sessionCookie(token.cookie));

@@ -6,11 +6,15 @@
 // and the worker's process id, echoes what is typed into ?Nota in ?Eco, and ?OK closes it.
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "gxdata/globals.h"
 #include "host/commands.h"
 #include "host/procedures.h"
+#include "host/sign_in_throttle.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
 #include "runtime/window/display.h"
@@ -46,5 +50,13 @@ void SessionProbe() {
 int main(int argc, char** argv) {
   host::registerProcedure(
       {"PAVRQ:WINGENRQUAUTO", "pavrq:WinGenRquAuto", "Prueba de sesión", SessionProbe});
+  // The sign-in slowing on the tests' clock: PAVRQ_TEST_SIGNIN_CLOCK names a file holding the
+  // milliseconds that have passed, so that no verdict depends on the machine's speed.
+  if (const char* file = std::getenv("PAVRQ_TEST_SIGNIN_CLOCK"); file && *file)
+    host::setSignInClock([path = std::string(file)] {
+      long ms = 0;
+      std::ifstream(path) >> ms;
+      return host::SignInThrottle::Clock::time_point{} + std::chrono::milliseconds(ms);
+    });
   return host::runPavrq(argc, argv);
 }
