@@ -29,7 +29,6 @@ std::string minutesText(double minutes) {
 }
 }  // namespace
 
-
 namespace {
 
 struct ServeArgs {
@@ -65,6 +64,7 @@ int runServe(const ServeArgs& args) {
   }
   options.maxWorkers = args.maxWorkers > 0 ? args.maxWorkers : settings.maxWorkers;
   options.idleMinutes = args.idleMinutes > 0 ? args.idleMinutes : settings.idleMinutes;
+  options.hostNames = hostNames(settings.hosts);
   options.connection = db::resolveConnectionString(args.connection);
   if (!openExistingDatabase(args.connection, "serve", std::cerr)) return 1;
   options.workerBinary = selfBinary();
@@ -103,6 +103,8 @@ int runServe(const ServeArgs& args) {
   logLine("serving " + printableConnection(options.connection) + " on " + shownHost + ":" +
           std::to_string(port) + ", at most " + std::to_string(options.maxWorkers) +
           " sessions, idle after " + minutesText(options.idleMinutes) + " min");
+  if (options.host == "0.0.0.0" || options.host == "::")
+    logLine("requests are answered only for the names in Hosts= of [Servidor] (PAVRQ_HOSTS)");
   if (!loopback(options.host))
     logLine("listening beyond this machine: put a TLS proxy in front, the traffic is plain HTTP");
   server.serve();

@@ -34,6 +34,7 @@ HostSettings loadHostSettings(std::string_view settingsFile) {
       positive(entry(ini, "Servidor", "MaxWorkers", "PAVRQ_MAX_WORKERS", ""), s.maxWorkers);
   s.idleMinutes =
       positive(entry(ini, "Servidor", "IdleMinutes", "PAVRQ_IDLE_MINUTES", ""), s.idleMinutes);
+  s.hosts = entry(ini, "Servidor", "Hosts", "PAVRQ_HOSTS", "");
   s.demoPassword = entry(ini, "Demo", "Password", "PAVRQ_DEMO_PASSWORD", "");
   s.demoPassword2 = entry(ini, "Demo", "Password2", "PAVRQ_DEMO_PASSWORD2", "");
   return s;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/json_numbers.h"
 #include "host/protocol.h"
 
 namespace host {
@@ -59,11 +60,12 @@ class Fields {
       return std::nullopt;
     }
     const nlohmann::json& v = object_[name];
-    if (!v.is_number_integer() || v.get<int64_t>() < -kLargest || v.get<int64_t>() > kLargest) {
+    const std::optional<int64_t> n = wholeNumber(v, -kLargest, kLargest);
+    if (!n) {
       wrongType(name, "a whole number");
       return std::nullopt;
     }
-    return static_cast<int>(v.get<int64_t>());
+    return static_cast<int>(*n);
   }
 
   std::optional<bool> flag(const char* name) {
@@ -84,8 +86,8 @@ class Fields {
       return ref;
     }
     const nlohmann::json& v = object_["control"];
-    if (v.is_number_integer() && v.get<int64_t>() > 0 && v.get<int64_t>() <= kLargest) {
-      ref.id = static_cast<rt::ControlId>(v.get<int64_t>());
+    if (const std::optional<int64_t> id = wholeNumber(v, 1, kLargest)) {
+      ref.id = static_cast<rt::ControlId>(*id);
     } else if (v.is_string() && !v.get<std::string>().empty()) {
       ref.use = v.get<std::string>();
     } else {

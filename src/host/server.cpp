@@ -1,6 +1,9 @@
 #include "host/server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
+
+#include <charconv>
 
 #include "host/http_util.h"
 #include "host/log.h"
@@ -22,8 +25,12 @@ constexpr const char* kShellPolicy =
 
 FrontServer::FrontServer(ServeOptions options)
     : options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
-  server_->set_payload_max_length(1 << 20);
+  server_->set_payload_max_length(RequestGuard::kLargestBody);
   server_->set_tcp_nodelay(true);
+  server_->set_socket_options([this](socket_t sock) {
+    httplib::default_socket_options(sock);
+    listenSocket_ = sock;  // the last one made is the one bound
+  });
   server_->set_read_timeout(30s);
   server_->set_default_headers({{"X-Content-Type-Options", "nosniff"},
                                 {"Referrer-Policy", "no-referrer"},
@@ -40,8 +47,15 @@ FrontServer::~FrontServer() {
 }
 
 int FrontServer::bind() {
-  if (options_.port == 0) return server_->bind_to_any_port(options_.host);
-  return server_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+  const int port = options_.port == 0 ? server_->bind_to_any_port(options_.host)
+                   : server_->bind_to_port(options_.host, options_.port) ? options_.port
+                                                                         : -1;
+  if (port < 0) return port;
+  // The library listens with a queue of five connections: a burst of sign-ins, or the pages of
+  // many users at once, would find the door shut. Listening again widens the queue.
+  if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
+  guard_ = std::make_unique<RequestGuard>(options_.host, port, options_.hostNames);
+  return port;
 }
 
 void FrontServer::serve() {
@@ -97,6 +111,10 @@ void FrontServer::routes() {
   s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     answerError(res, 500, "Error interno del servidor");
   });
+  s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    return refused(req, res) ? httplib::Server::HandlerResponse::Handled
+                             : httplib::Server::HandlerResponse::Unhandled;
+  });
   s.Post("/api/login", [this](const auto& req, auto& res) { login(req, res); });
   s.Post("/api/start", [this](const auto& req, auto& res) { start(req, res); });
   s.Post("/api/logout", [this](const auto& req, auto& res) { logout(req, res); });
@@ -109,6 +127,37 @@ void FrontServer::routes() {
     if (res.body.empty())
       answerError(res, res.status, res.status == 404 ? "No existe" : "Solicitud no válida");
   });
+}
+
+bool FrontServer::refused(const httplib::Request& req, httplib::Response& res) const {
+  const std::string host = req.get_header_value("Host");
+  if (!guard_ || !guard_->hostAllowed(host)) {
+    answerError(res, 421, "Este servidor no atiende ese nombre; use la dirección en que escucha.");
+    return true;
+  }
+  if (req.method != "POST") return false;
+  if (!RequestGuard::sameOrigin(req.get_header_value("Origin"),
+                                req.get_header_value("Sec-Fetch-Site"), host)) {
+    answerError(res, 403, "La solicitud viene de una página de otro sitio.");
+    return true;
+  }
+  if (!RequestGuard::jsonBody(req.get_header_value("Content-Type"))) {
+    answerError(res, 415, "Se espera un cuerpo application/json.");
+    return true;
+  }
+  // Refused from its announced length, before the body is read.
+  const size_t limit = RequestGuard::bodyLimit(req.path);
+  const std::string length = req.get_header_value("Content-Length");
+  size_t announced = 0;
+  const auto [at, ec] = std::from_chars(length.data(), length.data() + length.size(), announced);
+  const bool tooLarge =
+      (!length.empty() && (ec != std::errc() || at != length.data() + length.size())) ||
+      announced > limit || req.body.size() > limit;
+  if (tooLarge) {
+    answerError(res, 413, "La solicitud es demasiado grande.");
+    return true;
+  }
+  return false;
 }
 
 void FrontServer::sweep() {

@@ -11,7 +11,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "host/request_guard.h"
 #include "host/session_table.h"
 #include "host/sign_in_throttle.h"
 
@@ -29,7 +31,8 @@ struct ServeOptions {
   int port = 8080;  // 0: any free port
   int maxWorkers = 20;
   double idleMinutes = 30;
-  std::string workerBinary;  // the binary to run as `... worker`
+  std::string workerBinary;            // the binary to run as `... worker`
+  std::vector<std::string> hostNames;  // Host names answered besides the listen address
 };
 
 inline constexpr const char* kSessionCookie = "pavrq_session";
@@ -56,6 +59,8 @@ class FrontServer {
   };
 
   void routes();
+  // Refuses a request of another Host, a POST of another origin, not JSON or too large.
+  bool refused(const httplib::Request& req, httplib::Response& res) const;
   void staticRoutes();
   // The caller's session, or nullopt with the refusal already answered: 401 without a session,
   // 403 without the right CSRF token (when `csrf`), the end of a worker that has ended.
@@ -87,6 +92,8 @@ class FrontServer {
   std::unique_ptr<httplib::Server> server_;
   SessionTable sessions_;
   SignInThrottle throttle_;
+  std::unique_ptr<RequestGuard> guard_;
+  int listenSocket_ = -1;  // from bind(), which knows the port
 
   std::mutex sweepMutex_;
   std::condition_variable sweepWake_;

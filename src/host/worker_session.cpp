@@ -1,8 +1,10 @@
 #include "host/worker_session.h"
 
+#include <limits>
 #include <thread>
 #include <vector>
 
+#include "host/json_numbers.h"
 #include "host/protocol.h"
 
 namespace host {
@@ -121,11 +123,13 @@ WorkerSession::Answer WorkerSession::open(std::string_view entryText) {
 }
 
 WorkerSession::Answer WorkerSession::post(const json& request) {
-  if (!request.is_object() || !request.contains("thread") ||
-      !request["thread"].is_number_integer() || !request.contains("event") ||
-      !request["event"].is_object())
+  const std::optional<int64_t> thread =
+      request.is_object() && request.contains("thread")
+          ? wholeNumber(request["thread"], 1, std::numeric_limits<int>::max())
+          : std::nullopt;
+  if (!thread || !request.contains("event") || !request["event"].is_object())
     return {400, errorBody("Se espera {\"thread\": número, \"event\": {...}}")};
-  const int id = request["thread"].get<int>();
+  const int id = static_cast<int>(*thread);
   std::string error;
   const std::optional<Incoming> event = parseEvent(request["event"], error);
   if (!event) return {400, errorBody(error)};

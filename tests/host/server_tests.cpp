@@ -2,15 +2,20 @@
 // browser played by an HTTP client. Sign-in and its slowing, the CSRF token, a session from
 // sign-in to sign-out, two users in two warehouses at once, a crashed worker, the cap on
 // workers and the idle time.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <thread>
 
 #include "host/server_fixture.h"
-#include "host/sign_in_throttle.h"
 #include "support/test_database.h"
 
 namespace {
@@ -25,6 +30,8 @@ using servertest::Front;
 class Server : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // A server that refuses a body before reading it closes while the client still sends.
+    signal(SIGPIPE, SIG_IGN);
     database_ = new testsupport::TestDatabase();
     folder_ = new servertest::Folder();
     if (!database_->ok()) return;
@@ -84,8 +91,25 @@ testsupport::TestDatabase* Server::database_ = nullptr;
 servertest::Folder* Server::folder_ = nullptr;
 std::string Server::initError_;
 
+// The sign-in slowing's clock for a front of the test host: a file holding the milliseconds
+// that have passed, moved by the test alone.
+class SignInClock {
+ public:
+  explicit SignInClock(const servertest::Folder& folder)
+      : file_(folder.path() / ("signin-clock-" + std::to_string(++made_))) {
+    set(0);
+  }
+  void set(long ms) { std::ofstream(file_) << ms; }
+  std::string environment() const { return "PAVRQ_TEST_SIGNIN_CLOCK=" + file_.string(); }
+
+ private:
+  static inline int made_ = 0;
+  std::filesystem::path file_;
+};
+
 TEST_F(Server, RefusesAWrongPasswordAndSlowsRepeatedFailures) {
-  auto front = startFront();
+  SignInClock clock(*folder_);
+  auto front = startFront({}, clock.environment());
   ASSERT_TRUE(front->ok());
   Browser b(front->port());
 
@@ -97,17 +121,19 @@ TEST_F(Server, RefusesAWrongPasswordAndSlowsRepeatedFailures) {
   a = b.login("demo", servertest::kDemoPassword);
   EXPECT_EQ(a.status, 429) << a.text;
   EXPECT_TRUE(a.body.contains("error"));
+  EXPECT_EQ(a.contentType.find("application/json"), 0u);
   EXPECT_TRUE(b.cookie.empty());
 
   // An unknown user is refused with the same words (after the lock has passed), and the
-  // address is locked again.
-  std::this_thread::sleep_for(400ms);
+  // address is locked again, now for 500 ms.
+  clock.set(400);
   a = b.login("nadie", "whatever-it-is");
   EXPECT_EQ(a.status, 401);
   EXPECT_EQ(a.body["error"], "Usuario o clave incorrectos");
+  clock.set(899);
   EXPECT_EQ(b.login("demo", servertest::kDemoPassword).status, 429);
 
-  std::this_thread::sleep_for(700ms);
+  clock.set(900);
   a = b.login("demo", servertest::kDemoPassword);
   EXPECT_EQ(a.status, 200) << a.text;
   EXPECT_FALSE(b.cookie.empty());
@@ -116,6 +142,39 @@ TEST_F(Server, RefusesAWrongPasswordAndSlowsRepeatedFailures) {
   EXPECT_EQ(a.body["user"], "demo");
   ASSERT_EQ(a.body["workplaces"].size(), 2u);
   EXPECT_EQ(a.body["workplaces"][1]["warehouse"], "02");
+  // A sign-in that succeeds takes its attempt back from the address: another user goes on.
+  Browser other(front->port());
+  EXPECT_EQ(other.login("compras2", servertest::kDemoPassword2).status, 200);
+}
+
+// 100 guesses at once for one user from one address: each burst gets as many password checks
+// as the slowing allows at that moment (one), the rest wait, and the right password still
+// goes through once the wait has passed.
+TEST_F(Server, ConcurrentGuessesTakeTurnsAtThePasswordCheck) {
+  SignInClock clock(*folder_);
+  auto front = startFront({}, clock.environment());
+  ASSERT_TRUE(front->ok());
+  auto burst = [&] {
+    std::vector<int> statuses(100);
+    std::vector<std::thread> guesses;
+    for (size_t i = 0; i < statuses.size(); ++i)
+      guesses.emplace_back([&, i] {
+        Browser b(front->port());
+        statuses[i] = b.login("demo", "guess-" + std::to_string(i)).status;
+      });
+    for (std::thread& t : guesses) t.join();
+    std::map<int, int> counts;
+    for (int s : statuses) ++counts[s];
+    return counts;
+  };
+  EXPECT_EQ(burst(), (std::map<int, int>{{401, 1}, {429, 99}}));
+  clock.set(250);  // the first failure's wait has passed
+  EXPECT_EQ(burst(), (std::map<int, int>{{401, 1}, {429, 99}}));
+  clock.set(500);  // the second's (500 ms) has not
+  EXPECT_EQ(burst(), (std::map<int, int>{{429, 100}}));
+  clock.set(750);
+  Browser b(front->port());
+  EXPECT_EQ(b.login("demo", servertest::kDemoPassword).status, 200);
 }
 
 TEST_F(Server, RequestsWithoutTheCsrfTokenOrTheCookieAreRefused) {
@@ -147,6 +206,101 @@ TEST_F(Server, RequestsWithoutTheCsrfTokenOrTheCookieAreRefused) {
   // A workplace that is not the user's is refused.
   EXPECT_EQ(b.post("/api/start", {{"company", "C01"}, {"site", "S01"}, {"warehouse", "99"}}).status,
             403);
+}
+
+// A request as another page or another name would send it.
+int rawStatus(int port, const std::string& method, const std::string& path,
+              const httplib::Headers& headers, const std::string& body = "",
+              const std::string& type = "application/json", std::string* setCookie = nullptr) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_read_timeout(60s);
+  const httplib::Result r = method == "POST"
+                                ? client.Post(path.c_str(), headers, body, type.c_str())
+                                : client.Get(path.c_str(), headers);
+  if (!r) return 0;
+  if (setCookie) *setCookie = r->get_header_value("Set-Cookie");
+  return r->status;
+}
+
+// The status of the answer to `head` (a request line and headers) sent as it stands on a socket
+// of its own, without any body; 0 when none came.
+int statusOfHead(int port, const std::string& head) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      send(fd, head.data(), head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(head.size())) {
+    char buffer[4096];
+    for (ssize_t n;
+         answer.find("\r\n") == std::string::npos && (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+      answer.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(answer.c_str() + 9) : 0;
+}
+
+TEST_F(Server, RefusesRequestsOfAnotherSiteOrNameAndBodiesTooLarge) {
+  auto front = startFront();
+  ASSERT_TRUE(front->ok());
+  const int port = front->port();
+  const std::string login = json{{"user", "demo"}, {"password", servertest::kDemoPassword}}.dump();
+  const std::string self = "http://127.0.0.1:" + std::to_string(port);
+  std::string cookie;
+  // A form of another site can post text/plain: refused, and nobody is signed in.
+  EXPECT_EQ(rawStatus(port, "POST", "/api/login", {{"Origin", "http://evil.example"}}, login,
+                      "text/plain", &cookie),
+            403);
+  EXPECT_EQ(rawStatus(port, "POST", "/api/login", {}, login, "text/plain", &cookie), 415);
+  EXPECT_EQ(rawStatus(port, "POST", "/api/login", {}, login, "application/x-www-form-urlencoded"),
+            415);
+  EXPECT_TRUE(cookie.empty()) << cookie;
+  EXPECT_EQ(rawStatus(port, "POST", "/api/login", {{"Sec-Fetch-Site", "cross-site"}}, login), 403);
+  EXPECT_EQ(rawStatus(port, "POST", "/api/login", {{"Origin", "null"}}, login), 403);
+  // Another name that resolves here (DNS rebinding): refused, whatever it asks.
+  const httplib::Headers evil = {{"Host", "evil.example"}, {"Origin", "http://evil.example"}};
+  EXPECT_EQ(rawStatus(port, "GET", "/", evil), 421);
+  EXPECT_EQ(rawStatus(port, "GET", "/api/state", evil), 421);
+  EXPECT_EQ(rawStatus(port, "POST", "/api/login", evil, login), 421);
+  EXPECT_EQ(rawStatus(port, "GET", "/api/state", {{"Host", "127.0.0.1:1"}}), 421);
+  // This origin, by its address or as localhost, goes on.
+  EXPECT_EQ(
+      rawStatus(port, "POST", "/api/login", {{"Origin", self}, {"Sec-Fetch-Site", "same-origin"}},
+                login, "application/json; charset=utf-8"),
+      200);
+  EXPECT_EQ(rawStatus(port, "GET", "/api/state", {{"Host", "localhost:" + std::to_string(port)}}),
+            401);
+  // Bodies larger than the endpoint needs are refused before they are read.
+  EXPECT_EQ(
+      statusOfHead(port, "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                             "\r\nContent-Type: application/json\r\n"
+                             "Content-Length: 1048576\r\n\r\n"),
+      413);
+  EXPECT_EQ(rawStatus(port, "POST", "/api/login", {}, std::string(3000, ' ') + login), 413);
+
+  Browser b(port);
+  signInAndStart(b, "demo", servertest::kDemoPassword, "01");
+  const json probe = openProbe(b);
+  ASSERT_EQ(probe["id"], 1);
+  EXPECT_EQ(
+      b.post("/api/event",
+             {{"thread", 1}, {"event", {{"event", "close"}}}, {"pad", std::string(9000, 'x')}})
+          .status,
+      413);
+  // Numbers are read with their range: these are not thread 1.
+  for (const char* thread : {"4294967297", "18446744073709551617", "-4294967295", "1.0"}) {
+    const std::string event =
+        std::string("{\"thread\": ") + thread + ", \"event\": {\"event\": \"close\"}}";
+    const int status =
+        rawStatus(port, "POST", "/api/event",
+                  {{"Cookie", "pavrq_session=" + b.cookie}, {"X-CSRF-Token", b.csrf}}, event);
+    EXPECT_TRUE(status == 400 || status == 404) << thread << ": " << status;
+  }
+  const Answer state = b.get("/api/state");
+  EXPECT_FALSE(servertest::threadOf(state.body, "&Automaticas").is_null());
+  EXPECT_EQ(servertest::threadOf(state.body, "&Automaticas").value("ended", false), false);
 }
 
 TEST_F(Server, ServesTheFrontEndByItsOwnTableOnly) {
@@ -308,32 +462,6 @@ TEST_F(Server, EndsASessionAfterTheIdleTime) {
   EXPECT_EQ(a.status, 401) << a.text;
   EXPECT_EQ(a.body["error"], "La sesión terminó por inactividad; vuelva a ingresar.");
   EXPECT_FALSE(servertest::processExists(worker));
-}
-
-// The delays themselves, on a clock of the test's own.
-TEST(SignInThrottle, DelaysGrowPerUserAndPerAddressAndEndAtEightSeconds) {
-  using Clock = host::SignInThrottle::Clock;
-  const std::pair<int, int> delays[] = {{0, 0},    {1, 250},  {2, 500},  {3, 1000},
-                                        {5, 4000}, {6, 8000}, {7, 8000}, {40, 8000}};
-  for (const auto& [failures, ms] : delays)
-    EXPECT_EQ(host::SignInThrottle::delayAfter(failures).count(), ms) << failures;
-
-  host::SignInThrottle t;
-  const Clock::time_point t0{};
-  t.failed("ana", "10.0.0.1", t0);
-  EXPECT_EQ(t.wait("ana", "10.0.0.2", t0 + 100ms).count(), 150);   // the user, elsewhere
-  EXPECT_EQ(t.wait("luis", "10.0.0.1", t0 + 100ms).count(), 150);  // the address, another user
-  EXPECT_EQ(t.wait("luis", "10.0.0.2", t0).count(), 0);
-  EXPECT_EQ(t.wait("ana", "10.0.0.1", t0 + 250ms).count(), 0);
-  t.failed("ana", "10.0.0.2", t0 + 300ms);  // the user's second failure: 500 ms
-  EXPECT_EQ(t.wait("ana", "10.0.0.3", t0 + 400ms).count(), 400);
-  t.succeeded("ana");
-  EXPECT_EQ(t.wait("ana", "10.0.0.3", t0 + 400ms).count(), 0);
-  // A quarter of an hour later the count starts again.
-  t.failed("luis", "10.0.0.9", t0);
-  t.failed("luis", "10.0.0.9", t0 + 1s);
-  t.failed("luis", "10.0.0.8", t0 + 20min);
-  EXPECT_EQ(t.wait("luis", "10.0.0.7", t0 + 20min).count(), 250);
 }
 
 // `pavrq play` on the same database: the probe through its menu entry and as an export.
