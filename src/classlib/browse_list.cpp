@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "classlib/error_object.h"
+#include "classlib/list_export.h"
 #include "runtime/picture.h"
 #include "runtime/text.h"
 
@@ -22,6 +23,7 @@ bool isListKey(int key) {
     case browse_key::kInsert:
     case browse_key::kDelete:
     case browse_key::kEnter:
+    case browse_key::kExport:
       return true;
     default:
       return false;
@@ -215,9 +217,40 @@ std::vector<BrowseAction> BrowseList::popupActions() const {
   return out;
 }
 
+std::vector<rt::PopupEntry> BrowseList::menuEntries() const {
+  std::vector<rt::PopupEntry> out;
+  for (BrowseAction a : popupActions()) {
+    switch (a) {
+      case BrowseAction::Insert:
+        out.push_back({"Insertar", browse_key::kInsert});
+        break;
+      case BrowseAction::Change:
+        out.push_back({"Cambiar", browse_key::kEnter});
+        break;
+      case BrowseAction::Delete:
+        out.push_back({"Borrar", browse_key::kDelete});
+        break;
+      case BrowseAction::Select:
+        out.push_back({"Seleccionar", browse_key::kEnter});
+        break;
+      case BrowseAction::Export:
+        break;
+    }
+  }
+  out.push_back({"Exportar", browse_key::kExport});
+  return out;
+}
+
+void BrowseList::ask() {
+  if (opened_) model().popup = menuEntries();
+}
+
 Level BrowseList::perform(BrowseAction action) {
   const int sel = selected();
   switch (action) {
+    case BrowseAction::Export:
+      exportList(manager_, *this);
+      return Level::Notify;
     case BrowseAction::Insert: {
       if (!insertEnabled || !child_) return Level::Benign;
       view_.table().clear();
@@ -287,6 +320,9 @@ Level BrowseList::handleKey(int key) {
     case browse_key::kEnter:
       perform(manager_.request() == request::kSelect ? BrowseAction::Select : BrowseAction::Change);
       break;
+    case browse_key::kExport:
+      perform(BrowseAction::Export);
+      break;
     default:
       locate(std::string(1, static_cast<char>(key)));
       break;
@@ -297,7 +333,7 @@ Level BrowseList::handleKey(int key) {
 void BrowseList::open() {
   rt::Control& c = manager_.window().at(list_);
   for (int k : {browse_key::kPageUp, browse_key::kPageDown, browse_key::kEnd, browse_key::kHome,
-                browse_key::kInsert, browse_key::kDelete, browse_key::kEnter})
+                browse_key::kInsert, browse_key::kDelete, browse_key::kEnter, browse_key::kExport})
     c.alertKeys.insert(k);
   allowStepKeys();
   // Choosing a row is only offered to a caller that asked for one.

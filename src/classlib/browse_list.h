@@ -37,9 +37,10 @@ constexpr int kHome = 36;
 constexpr int kInsert = 45;
 constexpr int kDelete = 46;
 constexpr int kEnter = rt::kEnterKey;  // select under the select request, else change
+constexpr int kExport = rt::kCtrlKey + 'E';  // Ctrl+E: the rows as a CSV file
 }  // namespace browse_key
 
-enum class BrowseAction { Insert, Change, Delete, Select };
+enum class BrowseAction { Insert, Change, Delete, Select, Export };
 
 // The use labels of a list's buttons ("?Insert:3"); an empty label for a button it lacks.
 struct BrowseButtons {
@@ -74,14 +75,18 @@ class BrowseList : public Component {
   bool deleteEnabled = true;
   // Whether the list offers its popup menu (the frame removes it).
   bool popupMenu = true;
-  // The entries the popup menu offers now; choosing one is perform(action).
+  // The entries the popup menu offers now; choosing one is perform(action). Export is not
+  // among them: it changes nothing, so every list offers it (menuEntries) whatever the rights.
   std::vector<BrowseAction> popupActions() const;
+  // The popup menu as the list control shows it: popupActions(), then "Exportar".
+  std::vector<rt::PopupEntry> menuEntries() const;
   // Insert: the buffer is cleared (range values kept) and the child runs with the insert
   // request. Change / delete: the highlighted row is read again and the child runs with the
   // change / delete request. After a completed child the page is read again at the row the
   // buffer holds (after a delete, where the row stood); after a cancelled one the highlighted
   // row is put back into the buffer. Select (only under the select request) closes the window
-  // completed with the highlighted row in the buffer. Answers Notify when it handled the action.
+  // completed with the highlighted row in the buffer. Export writes every row the list selects
+  // as a CSV file and opens it (list_export.h). Answers Notify when it handled the action.
   Level perform(BrowseAction action);
 
   // --- Paging and positions; each shows the page read (failures are reported to the user and
@@ -105,6 +110,8 @@ class BrowseList : public Component {
   // Highlights row n of the page and puts it into the buffer; the selection hooks run.
   bool select(int row);
   const ViewRow* selectedRow() const;
+  // Puts the highlighted row back into the buffer (after something else read the view's table).
+  void restoreHighlight() { takeRow(selected() - 1); }
   // Runs after each new highlight and after each page read (the lists that follow this one).
   void onNewSelection(std::function<void()> hook) { hooks_.push_back(std::move(hook)); }
   // This list follows `upper`: each time upper's highlight moves, `prime` puts the values the
@@ -114,6 +121,7 @@ class BrowseList : public Component {
 
   // --- Component. ---
   void open() override;
+  void ask() override;
   Level takeEvent(const rt::Event& e) override;
   void reset(bool force) override;
 

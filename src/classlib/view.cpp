@@ -461,6 +461,29 @@ db::Status BrowseView::readAround(int size, const std::vector<std::string>* wher
   return db::Status::OK();
 }
 
+db::Status BrowseView::forEachRow(int batch, const std::function<bool(const ViewRow&)>& each) {
+  if (batch < 1) return badRequest("a batch holds at least one row");
+  const Plan plan = makePlan();
+  Position from;
+  std::vector<ViewRow> rows;
+  for (;;) {
+    rows.clear();
+    if (db::Status st = readRows(plan, from, +1, batch, rows); !st.ok()) return st;
+    for (const ViewRow& r : rows)
+      if (!each(r)) return db::Status::OK();
+    if (static_cast<int>(rows.size()) < batch) return db::Status::OK();
+    from = Position{rows.back().orderValues, static_cast<int>(plan.terms.size()), false};
+  }
+}
+
+std::string BrowseView::countStatement() {
+  const Plan plan = makePlan();
+  std::string sql = "SELECT COUNT(*) FROM " + main_.decl().name();
+  for (size_t i = 0; i < plan.conditions.size(); ++i)
+    sql += (i == 0 ? " WHERE " : " AND ") + plan.conditions[i];
+  return sql;
+}
+
 void BrowseView::restore(int index) {
   if (index < 0 || index >= static_cast<int>(rows_.size())) return;
   rows_[index].record.restore(main_);

@@ -154,6 +154,15 @@ class BrowseView {
   // is the first page when none is given.
   db::Status readAround(int size, const std::vector<std::string>* where = nullptr);
 
+  // Every row the view selects (its order, range and filter), from the first, read in batches
+  // of `batch` rows that continue by key values as pages do. `each` sees each row with what
+  // the fill hook read still in the buffers (row.shown holds the capture's cells) and answers
+  // false to stop. The page read stays as it was; the buffer holds the last row seen.
+  db::Status forEachRow(int batch, const std::function<bool(const ViewRow&)>& each);
+  // "SELECT COUNT(*) FROM T WHERE ..." over the range and the SQL part of the filter: the rows
+  // forEachRow reads, before the per-row part of the filter leaves some out.
+  std::string countStatement();
+
   const std::vector<ViewRow>& rows() const { return rows_; }
   std::vector<ViewRow>& rows() { return rows_; }
   // The row the last locate() or readAround() positioned on; -1 after the other reads.

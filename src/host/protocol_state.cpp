@@ -47,6 +47,12 @@ json listState(const rt::ListModel& list) {
               {"rows", std::move(rows)},           {"selected", list.selected},
               {"headerHeight", list.headerHeight}, {"verticalScroll", list.verticalScroll}};
   if (!list.icons.empty()) out["icons"] = list.icons;
+  // The popup menu: each entry is a key the list takes (sent as a key event on the list).
+  if (!list.popup.empty()) {
+    json popup = json::array();
+    for (const rt::PopupEntry& e : list.popup) popup.push_back({{"text", e.text}, {"key", e.key}});
+    out["popup"] = std::move(popup);
+  }
   return out;
 }
 

@@ -74,6 +74,12 @@ struct ListRow {
   std::vector<int> icons = {};
 };
 
+// An entry of a list's popup menu: its text and the key the list takes for it.
+struct PopupEntry {
+  std::string text;
+  int key = 0;
+};
+
 struct ListModel {
   std::vector<Column> columns;
   std::vector<ColumnGroup> groups;
@@ -86,6 +92,8 @@ struct ListModel {
   Zone pressedZone = Zone::None;
   // The icon files the cells may show, numbered from 1 ("BoxOn.ico").
   std::vector<std::string> icons = {};
+  // What the list's popup menu offers now (empty: no menu).
+  std::vector<PopupEntry> popup;
 
   // Columns are numbered from 1 in display order.
   bool hasColumn(int n) const { return n >= 1 && n <= static_cast<int>(columns.size()); }
