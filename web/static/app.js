@@ -322,6 +322,14 @@ function offerFiles(session, fromUser) {
       if (ui.seenFiles.has(f.token)) continue;
       ui.seenFiles.add(f.token);
       if (!fromUser) continue;
+      // An exported list is data for a spreadsheet: it is downloaded, not shown.
+      if (String(f.mime ?? "").startsWith("text/csv")) {
+        const link = el("a", { href: api.fileUrl(f.token), download: f.name });
+        document.body.append(link);
+        link.click();
+        link.remove();
+        continue;
+      }
       const tab = window.open(api.fileUrl(f.token), "_blank");
       if (tab) tab.opener = null;
       else notice(`Archivo listo: ${f.name}`, "info", `file-${f.token}`);
@@ -514,6 +522,11 @@ function listActions(threadId, serial, key) {
     },
     pick(c, row) {
       post(threadId, serial, { event: "pick", control: c.id, row }, { focus: "server" });
+    },
+    // An entry of the list's popup menu: the key the list takes for it, on the list.
+    menu(c, key) {
+      post(threadId, serial, { event: "focus", control: c.id });
+      post(threadId, serial, { event: "key", key }, { focus: "server" });
     },
     // One page at a time: the wheel keeps firing while the page travels.
     page(c, to) {

@@ -206,6 +206,13 @@ export function renderList(c, draw, enabled) {
     passive: true,
   });
 
+  // The popup menu (right click, or the context-menu key): each entry is a key of the list.
+  if ((list.popup ?? []).length)
+    node.addEventListener("contextmenu", (ev) => {
+      ev.preventDefault();
+      openPopup(node, list.popup, ev, (key) => draw.list.menu(c, key));
+    });
+
   node.addEventListener("keydown", (ev) => {
     if (ev.target !== node || ev.altKey) return;
     const rows = (list.rows ?? []).length;
@@ -229,6 +236,48 @@ export function renderList(c, draw, enabled) {
     }
   });
   return node;
+}
+
+function openPopup(node, entries, ev, choose) {
+  node.querySelector(".list-popup")?.remove();
+  const box = node.getBoundingClientRect();
+  const menu = el("div", { class: "list-popup", role: "menu", "data-popup": "" });
+  menu.style.setProperty("left", `${Math.max(0, ev.clientX - box.left)}px`);
+  menu.style.setProperty("top", `${Math.max(0, ev.clientY - box.top)}px`);
+  const close = () => {
+    menu.remove();
+    document.removeEventListener("pointerdown", outside, true);
+  };
+  const outside = (e) => {
+    if (!menu.contains(e.target)) close();
+  };
+  for (const entry of entries) {
+    const item = el(
+      "button",
+      {
+        type: "button",
+        role: "menuitem",
+        class: "list-popup-entry",
+        "data-popup-entry": entry.text,
+      },
+      entry.text,
+    );
+    item.addEventListener("click", () => {
+      close();
+      choose(entry.key);
+    });
+    menu.append(item);
+  }
+  menu.addEventListener("keydown", (e) => {
+    if (e.key === "Escape") {
+      e.stopPropagation();
+      close();
+      node.focus();
+    }
+  });
+  node.append(menu);
+  document.addEventListener("pointerdown", outside, true);
+  menu.querySelector("button")?.focus();
 }
 
 // The event for a header press held on column `press.column` of list `press.list` in `win`,
