@@ -19,7 +19,6 @@ namespace {
 constexpr int kPage = 20;
 
 // The million-row table of the browse tests, built here the same way.
-using browsetest::bigDecl;
 using browsetest::BigRows;
 
 std::string dbPath() {
@@ -33,15 +32,7 @@ void ensureData() {
   done = true;
   std::filesystem::remove(dbPath());
   db::open("sqlite:" + dbPath());
-  db::createSchema({&bigDecl(false)});
-  db::exec(
-      "INSERT INTO BRWM (ID, CIA, BOD, NOMBRE, ESTADO, NUM, FECHA) "
-      "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n < 999999) "
-      "SELECT printf('%07d', n), 'C1', '01', "
-      "CASE n % 3 WHEN 0 THEN 'nombre ' WHEN 1 THEN 'Nombre ' ELSE 'NOMBRE ' END || (n % 1000), "
-      "CASE WHEN n % 10 = 0 THEN 'X' ELSE '1' END, n % 97, 20260101 FROM seq");
-  db::createSchema({&bigDecl(true)});
-  db::exec("ANALYZE");
+  browsetest::loadMillionRows();
 }
 
 // The requisition list's shape: the user's company and warehouse as the range, the state

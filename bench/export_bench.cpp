@@ -19,7 +19,6 @@
 
 namespace {
 
-using browsetest::bigDecl;
 using browsetest::BigRows;
 
 std::string dbPath() {
@@ -33,14 +32,7 @@ void ensureData() {
   done = true;
   std::filesystem::remove(dbPath());
   db::open("sqlite:" + dbPath());
-  db::createSchema({&bigDecl(false)});
-  db::exec(
-      "INSERT INTO BRWM (ID, CIA, BOD, NOMBRE, ESTADO, NUM, FECHA) "
-      "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq WHERE n < 999999) "
-      "SELECT printf('%07d', n), 'C1', '01', 'Nombre ' || (n % 1000), "
-      "CASE WHEN n % 10 = 0 THEN 'X' ELSE '1' END, n % 97, 20260101 FROM seq");
-  db::createSchema({&bigDecl(true)});
-  db::exec("ANALYZE");
+  browsetest::loadMillionRows();
 }
 
 // Resident memory now, in kilobytes.
@@ -89,8 +81,8 @@ void BM_ExportCsv(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(r.rows);
   }
   std::filesystem::remove(path);
-  state.counters["rows_per_s"] =
-      benchmark::Counter(static_cast<double>(rows) * state.iterations(), benchmark::Counter::kIsRate);
+  state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(rows) * state.iterations(),
+                                                    benchmark::Counter::kIsRate);
   state.counters["memory_grown_kb"] = static_cast<double>(grown);
 }
 

@@ -36,7 +36,7 @@ constexpr int kEnd = 35;
 constexpr int kHome = 36;
 constexpr int kInsert = 45;
 constexpr int kDelete = 46;
-constexpr int kEnter = rt::kEnterKey;  // select under the select request, else change
+constexpr int kEnter = rt::kEnterKey;        // select under the select request, else change
 constexpr int kExport = rt::kCtrlKey + 'E';  // Ctrl+E: the rows as a CSV file
 }  // namespace browse_key
 

@@ -28,15 +28,14 @@ std::string csvField(std::string_view cell);
 
 struct ExportResult {
   db::Status status;
-  int64_t rows = 0;        // data lines written
-  bool stopped = false;    // `progress` answered false
+  int64_t rows = 0;      // data lines written
+  bool stopped = false;  // `progress` answered false
 };
 
 // Writes the file. `progress` is called after every batch with the rows written so far and
 // answers false to stop (the file is then removed). The list's page and highlighted row stay.
 ExportResult writeListCsv(BrowseList& list, const std::string& path,
-                          const std::function<bool(int64_t rows)>& progress = {},
-                          int batch = 2000);
+                          const std::function<bool(int64_t rows)>& progress = {}, int batch = 2000);
 
 // What "Exportar" (popup menu, Ctrl+E) does: a progress window with "Cancel" while the file is
 // written into a folder of its own, then the file is handed to the display to open (the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "db/database.h"
 #include "db/decl.h"
 #include "db/schema.h"
 #include "db/table.h"
@@ -96,6 +97,31 @@ struct BigRows : db::TableOf<RowRecord> {
   BigRows() : db::TableOf<RowRecord>(bigDecl(true)) {}
   const db::Key& BRMLLAVE = *decl().key("BRMLLAVE");
 };
+
+// Builds BRWM with 1,000,000 rows into the open database: ids "0000000" up, company C1 and
+// warehouse 01, names in three cases over 1,000 values, every tenth row annulled ("X"). The
+// rows go in before the indexes, which are then built in one pass each.
+inline db::Status loadMillionRows() {
+  const bool sqlite = db::backend() == db::Backend::Sqlite;
+  const std::string id = sqlite ? "printf('%07d', n)" : "lpad(n::text, 7, '0')";
+  const std::string numbers =
+      sqlite ? "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq "
+               "WHERE n < 999999) "
+             : "";
+  const std::string from = sqlite ? "seq" : "generate_series(0, 999999) AS seq(n)";
+  db::Status st = db::createSchema({&bigDecl(false)});
+  if (st.ok())
+    st = db::exec("INSERT INTO BRWM (ID, CIA, BOD, NOMBRE, ESTADO, NUM, FECHA, GRUPO) " + numbers +
+                  "SELECT " + id +
+                  ", 'C1', '01', "
+                  "CASE n % 3 WHEN 0 THEN 'nombre ' WHEN 1 THEN 'Nombre ' ELSE 'NOMBRE ' END || "
+                  "(n % 1000), "
+                  "CASE WHEN n % 10 = 0 THEN 'X' ELSE '1' END, n % 97, 20260101, 'G1' FROM " +
+                  from);
+  if (st.ok()) st = db::createSchema({&bigDecl(true)});
+  if (st.ok()) st = db::exec("ANALYZE");
+  return st;
+}
 
 inline db::Status createTables() {
   return db::createSchema({&rowDecl(), &groupDecl()});

@@ -348,25 +348,7 @@ class MillionRows : public ::testing::Test {
   static void SetUpTestSuite() {
     tdb_ = new testsupport::TestDatabase;
     if (!tdb_->ok()) return;
-    const bool sqlite = tdb_->backend() == db::Backend::Sqlite;
-    const std::string id = sqlite ? "printf('%07d', n)" : "lpad(n::text, 7, '0')";
-    const std::string numbers =
-        sqlite ? "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq "
-                 "WHERE n < 999999) "
-               : "";
-    const std::string from = sqlite ? "seq" : "generate_series(0, 999999) AS seq(n)";
-    // The rows go in before the indexes, which are then built in one pass each.
-    db::Status st = db::createSchema({&bigDecl(false)});
-    if (st.ok())
-      st = db::exec("INSERT INTO BRWM (ID, CIA, BOD, NOMBRE, ESTADO, NUM, FECHA, GRUPO) " +
-                    numbers + "SELECT " + id +
-                    ", 'C1', '01', "
-                    "CASE n % 3 WHEN 0 THEN 'nombre ' WHEN 1 THEN 'Nombre ' ELSE 'NOMBRE ' END || "
-                    "(n % 1000), "
-                    "CASE WHEN n % 10 = 0 THEN 'X' ELSE '1' END, n % 97, 20260101, 'G1' FROM " +
-                    from);
-    if (st.ok()) st = db::createSchema({&bigDecl(true)});
-    if (st.ok()) st = db::exec("ANALYZE");
+    const db::Status st = loadMillionRows();
     built_ = st.ok();
     buildError_ = st.text();
   }

@@ -57,13 +57,13 @@ class ListExportTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(tdb.ok()) << tdb.error();
     ASSERT_TRUE(createTables().ok());
-    const char* names[] = {"=cmd|' /C calc'!A0", "+suma", "-resta", "@arroba", "Punto; y coma",
-                           "Dice \"hola\"",       "Ñandú",  "Zeta"};
+    const char* names[] = {"=cmd|' /C calc'!A0", "+suma",         "-resta", "@arroba",
+                           "Punto; y coma",      "Dice \"hola\"", "Ñandú",  "Zeta"};
     for (int i = 0; i < 8; ++i)
       ASSERT_TRUE(insert(t, {"R" + std::to_string(i + 1), "C1", "01", names[i], "1",
                              i == 2 ? -1234.5 : 1.5 * (i + 1), rt::dateOf(2026, 1, 2) + i, "G1"})
                       .ok());
-    ASSERT_TRUE(insert(t, {"O1", "C2", "01", "Otra", "1", 1, 0, "G1"}).ok());  // out of range
+    ASSERT_TRUE(insert(t, {"O1", "C2", "01", "Otra", "1", 1, 0, "G1"}).ok());     // out of range
     ASSERT_TRUE(insert(t, {"X1", "C1", "01", "Anulada", "X", 1, 0, "G1"}).ok());  // filtered
     rt::Window& w = win.window();
     w.add(rt::Control::listBox(
@@ -114,13 +114,16 @@ TEST_F(ListExportTest, CtrlEWritesEveryRowAsTheListShowsItAndPythonReadsItBack) 
   EXPECT_EQ(std::filesystem::path(s.opened).filename(), "Lista de Prueba.csv");
 
   // The rows of the view from the first, in the list's order, as their cells read.
-  ASSERT_TRUE(view.forEachRow(100, [&](const classlib::ViewRow& r) {
-                    std::vector<std::string> cells;
-                    for (size_t i = 0; i + 1 < r.shown.size(); ++i)  // the hidden Cia aside
-                      cells.push_back(spreadsheetText(r.shown[i]));
-                    shown.push_back(cells);
-                    return true;
-                  }).ok());
+  ASSERT_TRUE(view.forEachRow(100,
+                              [&](const classlib::ViewRow& r) {
+                                std::vector<std::string> cells;
+                                for (size_t i = 0; i + 1 < r.shown.size();
+                                     ++i)  // the hidden Cia aside
+                                  cells.push_back(spreadsheetText(r.shown[i]));
+                                shown.push_back(cells);
+                                return true;
+                              })
+                  .ok());
   ASSERT_EQ(shown.size(), 8u);
   std::ostringstream json;
   json << "[[\"Codigo\", \"Nombre\", \"Datos Numero\", \"Datos Fecha\"]";
@@ -132,9 +135,9 @@ TEST_F(ListExportTest, CtrlEWritesEveryRowAsTheListShowsItAndPythonReadsItBack) 
   json << "]";
   const std::string expected = s.opened + ".json";
   std::ofstream(expected) << json.str();
-  const std::string command =
-      "python3 " + std::string(PAVRQ_SOURCE_DIR) + "/tests/classlib/check_export.py '" +
-      s.opened + "' '" + expected + "'";
+  const std::string command = "python3 " + std::string(PAVRQ_SOURCE_DIR) +
+                              "/tests/classlib/check_export.py '" + s.opened + "' '" + expected +
+                              "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
 
   // The hostile cells and the separators, as the bytes stand.
@@ -159,8 +162,8 @@ TEST_F(ListExportTest, StoppingRemovesTheFileAndKeepsThePage) {
   }
   const std::string path = ::testing::TempDir() + "/stopped.csv";
   int calls = 0;
-  const classlib::ExportResult r =
-      classlib::writeListCsv(*list, path, [&](int64_t) { return ++calls < 2; }, 2);
+  const classlib::ExportResult r = classlib::writeListCsv(
+      *list, path, [&](int64_t) { return ++calls < 2; }, 2);
   EXPECT_TRUE(r.status.ok()) << r.status.text();
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.rows, 4);
@@ -174,10 +177,17 @@ TEST(CsvField, QuotesSeparatorsAndKeepsFormulasAsText) {
     const char* field;
   };
   const Case cases[] = {
-      {"plain", "plain"},          {"=1+1", "'=1+1"},      {"+1", "+1"},
-      {"-12.50", "-12.50"},        {"@SUM(A1)", "'@SUM(A1)"}, {"-x", "'-x"},
-      {"a;b", "\"a;b\""},          {"\"q\"", "\"\"\"q\"\"\""}, {"\tx", "'\tx"},
-      {"=a;b", "\"'=a;b\""},       {"", ""},
+      {"plain", "plain"},
+      {"=1+1", "'=1+1"},
+      {"+1", "+1"},
+      {"-12.50", "-12.50"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"-x", "'-x"},
+      {"a;b", "\"a;b\""},
+      {"\"q\"", "\"\"\"q\"\"\""},
+      {"\tx", "'\tx"},
+      {"=a;b", "\"'=a;b\""},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(classlib::csvField(c.cell), c.field) << c.cell;
 }
