@@ -3,6 +3,8 @@
 // the SQL the table layer writes and the generic field access all come from here.
 #pragma once
 
+#include <cassert>
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -130,5 +132,13 @@ class Decl {
   }
   std::unique_ptr<TableDecl> d_;
 };
+
+// The key of a declaration by name, for the key members of the table managers. A manager naming
+// a key its declaration does not have is a mistake in its library (checked in debug builds).
+inline const Key& keyOf(const TableDecl& decl, std::string_view name) {
+  const Key* key = decl.key(name);
+  assert(key && "the table declares no key of that name");
+  return *key;
+}
 
 }  // namespace db

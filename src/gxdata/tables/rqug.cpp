@@ -1,6 +1,6 @@
 #include "gxdata/tables/rqug.h"
 
-#include "gxdata/tables/key_of.h"
+#include "db/decl.h"
 
 namespace gxdata {
 

@@ -1,6 +1,6 @@
 #include "keoserv/tables/kprf.h"
 
-#include "keoserv/tables/key_of.h"
+#include "db/decl.h"
 
 namespace keoserv {
 
