@@ -26,7 +26,28 @@ std::map<std::string, Procedure>& registry() {
   return procedures;
 }
 
+std::map<std::string, pavrq::core::Check>& checks() {
+  static std::map<std::string, pavrq::core::Check> registered;
+  return registered;
+}
+
 }  // namespace
+
+std::optional<pavrq::core::Check> findCheck(std::string_view name) {
+  const std::string key = exportKey(name);
+  {
+    std::lock_guard lock(registryMutex());
+    if (const auto it = checks().find(key); it != checks().end()) return it->second;
+  }
+  const pavrq::core::Export* e = pavrq::core::findExport(key);
+  if (!e || !e->check) return std::nullopt;
+  return e->check;
+}
+
+void registerCheck(std::string exportName, pavrq::core::Check check) {
+  std::lock_guard lock(registryMutex());
+  checks()[exportKey(exportName)] = check;
+}
 
 std::optional<Procedure> findProcedure(std::string_view name) {
   const std::string key = exportKey(name);

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "pavrq/core/exports.h"
+
 namespace host {
 
 struct Procedure {
@@ -24,5 +26,10 @@ std::optional<Procedure> findProcedure(std::string_view name);
 // Adds (or replaces) a procedure under an export name, upper-cased with the "PAVRQ:" prefix
 // when it has none. Meant to be called before the host serves anything.
 void registerProcedure(Procedure procedure);
+
+// The check of an export name (an export that answers a value, VALIDAASG); nullopt when there
+// is none or it is not built yet. A registered check wins over an export of the same name.
+std::optional<pavrq::core::Check> findCheck(std::string_view name);
+void registerCheck(std::string exportName, pavrq::core::Check check);
 
 }  // namespace host

@@ -26,6 +26,9 @@ namespace host {
 
 // One window: title, focus, timer, alerted keys and every live control in window order.
 nlohmann::json windowState(const rt::Window& window);
+// What a script sees at a moment: the window's state (none when no window is open), with
+// "message" or "stop" when one is shown (as in the session state).
+nlohmann::json momentState(const rt::Moment& at);
 
 // A file offered to the user: the token the server serves it under, its name (no folder) and
 // its media type.

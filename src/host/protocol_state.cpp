@@ -148,6 +148,13 @@ json windowState(const rt::Window& w) {
           {"controls", std::move(controls)}};
 }
 
+json momentState(const rt::Moment& at) {
+  json j = at.window ? windowState(*at.window) : json::object();
+  if (at.box) j["message"] = messageState(*at.box);
+  if (at.stop) j["stop"] = {{"text", *at.stop}};
+  return j;
+}
+
 json sessionState(const SessionView& view) {
   json windows = json::array();
   for (const SessionView::OpenWindow& o : view.windows) {

@@ -174,12 +174,18 @@ TEST(Play, AScriptThatDoesNotReadIsABadScriptNamingItsLine) {
     const char* failure;
   } cases[] = {
       {"", "the script opens no menu entry and calls no export"},
-      {"{\"call\": \"PAVRQ:FRMDEMO\"}\nnot json", "line 2: not a JSON object"},
+      {"{\"call\": \"PAVRQ:FRMDEMO\"}\nnot json",
+       "line 2 column 2: not JSON: syntax error while parsing value - invalid literal; last "
+       "read: 'no'"},
+      {"{\"call\": \"PAVRQ:FRMDEMO\"}\n{\"event\": \"accept\", \"control\": \"?X\", \"value\": "
+       "\"\\ud800\"}",
+       "line 2 column 54: not JSON: syntax error while parsing value - invalid string: surrogate "
+       "U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '\"\\ud800\"'"},
       {"[1]", "line 1: a line is a JSON object"},
       {R"({"event": "press", "control": "?OK"})",
        "line 1: an event or expectation before any open or call"},
       {R"({"open": "&Solicitudes", "call": "PAVRQ:FRMDEMO"})",
-       "line 1: a call line is {\"call\": \"PAVRQ:EXPORT\"} and nothing else"},
+       "line 1: a line opens a menu entry or calls an export, not both"},
       {"{\"call\": \"PAVRQ:FRMDEMO\"}\n{\"expect\": \"colour\"}",
        "line 2: unknown expectation \"colour\""},
       {"{\"call\": \"PAVRQ:FRMDEMO\"}\n{\"expect\": \"hidden\", \"control\": \"?X\", \"hidden\": "

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "runtime/text.h"
+
 namespace rt {
 
 namespace {
@@ -274,6 +276,10 @@ ScriptDisplay& ScriptDisplay::expectOpenFile(std::string path) {
   return add(stepOf(StepKind::ExpectOpenFile, "", std::move(path)));
 }
 
+ScriptDisplay& ScriptDisplay::expectRefused(std::string control) {
+  return add(stepOf(StepKind::ExpectRefused, std::move(control)));
+}
+
 ScriptDisplay& ScriptDisplay::expect(std::function<std::string(Window&)> check) {
   add(stepOf(StepKind::Expect));
   last().check = std::move(check);
@@ -285,6 +291,16 @@ ScriptDisplay& ScriptDisplay::expect(std::function<std::string(Window&)> check) 
 void ScriptDisplay::finish() {
   if (finished_) return;
   finished_ = true;
+  settleRest();
+}
+
+void ScriptDisplay::checkAfterReturn(std::vector<Step> steps) {
+  for (Step& s : steps) steps_.push_back(std::move(s));
+  settleRest();
+}
+
+void ScriptDisplay::settleRest() {
+  at_ = Moment{};
   while (!failed_ && next_ < steps_.size()) {
     const Step& step = steps_[next_];
     // What the procedure leaves outside any window can still be checked once it has returned.
@@ -321,6 +337,34 @@ void ScriptDisplay::failNow(const std::string& what) {
   failed_ = true;
   failure_ = what;
   log("FAILED " + what);
+  if (onFailure_) onFailure_(at_);
+}
+
+bool ScriptDisplay::pullMore(bool wait) {
+  if (!feed_ || fedOut_ || failed_) return false;
+  std::vector<Step> more;
+  switch (feed_(more, wait, at_)) {
+    case Fed::Steps:
+      for (Step& step : more) steps_.push_back(std::move(step));
+      return !more.empty();
+    case Fed::Later:
+      return false;
+    case Fed::NoMore:
+      fedOut_ = true;
+      return false;
+    case Fed::Stop:
+      // The script stopped elsewhere: unwind without a failure of this run's own.
+      fedOut_ = true;
+      failed_ = true;
+      return false;
+  }
+  return false;
+}
+
+bool ScriptDisplay::haveStep(bool wait) {
+  while (next_ >= steps_.size())
+    if (!pullMore(wait)) return false;
+  return true;
 }
 
 std::string ScriptDisplay::where(const Window* window) const {
@@ -345,7 +389,8 @@ Event ScriptDisplay::giveUp(Window& window) {
 // ---- Expectations ----------------------------------------------------------------------------
 
 bool ScriptDisplay::checkExpectations(const Moment& at) {
-  while (!failed_ && next_ < steps_.size() && !isAction(steps_[next_].kind)) {
+  at_ = at;
+  while (!failed_ && haveStep(true) && !isAction(steps_[next_].kind)) {
     const std::string wrong = checkOne(steps_[next_], at);
     if (!wrong.empty()) {
       fail(next_, where(at.window), wrong);
@@ -373,6 +418,9 @@ std::string ScriptDisplay::checkOne(const Step& step, const Moment& at) {
       if (step.buttons && box.buttons != *step.buttons)
         return "expected buttons " + buttonsName(*step.buttons) + ", shown " +
                buttonsName(box.buttons);
+      if (step.defaultButton && defaultAnswer(box) != *step.defaultButton)
+        return "expected default button " + std::string(buttonName(*step.defaultButton)) +
+               ", the default is " + std::string(buttonName(defaultAnswer(box)));
       return "";
     }
     case StepKind::ExpectStop:
@@ -386,6 +434,13 @@ std::string ScriptDisplay::checkOne(const Step& step, const Moment& at) {
                  ? ""
                  : "expected clipboard " + quoted(step.text) + ", it holds " + quoted(now);
     }
+    case StepKind::Observe:
+      if (step.observe) step.observe(at);
+      return "";
+    case StepKind::ExpectRefused:
+      // Reached as an expectation: the value before it was taken.
+      return "expected " + (step.control.empty() ? std::string("the value") : step.control) +
+             " to refuse the value typed, it took it";
     case StepKind::ExpectOpenFile:
       if (lastOpened_ == step.text) return "";
       return lastOpened_.empty() ? "expected file " + quoted(step.text) + " opened, none was"
@@ -443,16 +498,49 @@ std::string ScriptDisplay::checkOne(const Step& step, const Moment& at) {
       const Control* f = w->get(w->focus());
       return f ? "the focus is on " + f->use : "no control has the focus";
     }
+    case StepKind::ExpectEntries: {
+      if (c->kind != ControlKind::DropList) return step.control + " is not a drop list";
+      std::vector<std::string> shown;
+      bool same = step.rows.size() == c->entries.size();
+      for (size_t i = 0; i < c->entries.size(); ++i) {
+        shown.push_back(c->entries[i].text);
+        if (!same) continue;
+        const std::vector<std::string>& want = step.rows[i];
+        same = !want.empty() && want[0] == c->entries[i].text &&
+               (want.size() < 2 || want[1] == c->entries[i].value);
+      }
+      if (same) return "";
+      std::vector<std::string> wanted;
+      for (const std::vector<std::string>& e : step.rows) wanted.push_back(e.empty() ? "" : e[0]);
+      return "expected entries " + cellsText(wanted) + ", it has " + cellsText(shown);
+    }
     default:
       break;
   }
 
   if (c->kind != ControlKind::List) return step.control + " is not a list";
   const ListModel& list = c->list;
+  // The columns a rows expectation names, by the field they show ("?RQU:NRO_RQU" or
+  // "RQU:NRO_RQU"), as indexes into a row's cells.
+  std::vector<size_t> named;
+  for (const std::string& name : step.columns) {
+    const std::string wanted = upper(name.rfind('?', 0) == 0 ? name.substr(1) : name);
+    size_t found = list.columns.size();
+    for (size_t i = 0; i < list.columns.size(); ++i)
+      if (upper(list.columns[i].field) == wanted) found = i;
+    if (found == list.columns.size()) return step.control + " has no column of " + name;
+    named.push_back(found);
+  }
   switch (step.kind) {
     case StepKind::ExpectRows: {
       for (size_t r = 0; r < step.rows.size() && r < list.rows.size(); ++r) {
-        const std::vector<std::string> cells = list.shownCells(static_cast<int>(r) + 1);
+        std::vector<std::string> cells;
+        if (named.empty()) {
+          cells = list.shownCells(static_cast<int>(r) + 1);
+        } else {
+          const std::vector<std::string>& all = list.rows[r].cells;
+          for (size_t i : named) cells.push_back(i < all.size() ? all[i] : "");
+        }
         const std::vector<std::string>& want = step.rows[r];
         bool same = want.size() <= cells.size();
         for (size_t i = 0; same && i < want.size(); ++i)
@@ -478,6 +566,30 @@ std::string ScriptDisplay::checkOne(const Step& step, const Moment& at) {
       if (list.headerText(step.column) == step.text) return "";
       return "expected header " + quoted(step.text) + ", shown " +
              quoted(list.headerText(step.column));
+    case StepKind::ExpectHeaderOffset: {
+      const Column* col = list.column(step.column);
+      if (!col) return "no column " + std::to_string(step.column);
+      if (col->headerOffset == step.row) return "";
+      return "expected header offset " + std::to_string(step.row) + " of column " +
+             std::to_string(step.column) + ", it has " + std::to_string(col->headerOffset);
+    }
+    case StepKind::ExpectGroups: {
+      std::vector<std::string> shown, wanted;
+      for (const ColumnGroup& g : list.groups)
+        shown.push_back(g.header + " " + std::to_string(g.first) + "-" + std::to_string(g.last));
+      for (const std::vector<std::string>& g : step.rows)
+        wanted.push_back(g.size() == 3 ? g[0] + " " + g[1] + "-" + g[2] : "?");
+      if (shown == wanted) return "";
+      return "expected groups " + cellsText(wanted) + ", it has " + cellsText(shown);
+    }
+    case StepKind::ExpectPopup: {
+      std::vector<std::string> shown;
+      for (const PopupEntry& e : list.popup) shown.push_back(e.text);
+      std::vector<std::string> wanted;
+      for (const std::vector<std::string>& e : step.rows) wanted.push_back(e.empty() ? "" : e[0]);
+      if (shown == wanted) return "";
+      return "expected popup menu " + cellsText(wanted) + ", it offers " + cellsText(shown);
+    }
     default:
       break;
   }
@@ -548,10 +660,7 @@ bool ScriptDisplay::act(const Step& step, Window& w, Event& out) {
       }
       w.select(id);
       c->screen = screen;
-      if (!w.accept(id)) {
-        log(title + describe(step) + " refused");
-        return false;
-      }
+      if (!w.accept(id)) return refusedValue(title, describe(step), step.control, c->picture);
       log(title + describe(step));
       out = Event::of(EventKind::Accepted, id);
       return true;
@@ -561,10 +670,7 @@ bool ScriptDisplay::act(const Step& step, Window& w, Event& out) {
       if (c->readOnly) return wrong(step.control + " is read-only");
       w.select(id);
       c->screen = step.flag ? c->trueValue : c->falseValue;
-      if (!w.accept(id)) {
-        log(title + describe(step) + " refused");
-        return false;
-      }
+      if (!w.accept(id)) return refusedValue(title, describe(step), step.control, c->picture);
       log(title + describe(step));
       out = Event::of(EventKind::Accepted, id);
       return true;
@@ -652,11 +758,35 @@ bool ScriptDisplay::act(const Step& step, Window& w, Event& out) {
   return wrong("not an action");
 }
 
+// A value the field did not take: the step after it may expect that; otherwise, under strict
+// refusals, the script fails. Takes copies: asking the feed for the next step may move the
+// steps.
+bool ScriptDisplay::refusedValue(const std::string& title, const std::string& what,
+                                 const std::string& control, const std::string& picture) {
+  log(title + what + " refused");
+  const size_t typed = next_;
+  if (next_ + 1 < steps_.size() || pullMore(true)) {
+    const Step& after = steps_[next_ + 1];
+    if (after.kind == StepKind::ExpectRefused) {
+      if (!after.control.empty() && after.control != control) {
+        fail(next_ + 1, where(at_.window), "the refused value was typed into " + control);
+        return false;
+      }
+      ++next_;  // the caller steps over the type
+      return false;
+    }
+  }
+  if (!strictRefusals_) return false;
+  fail(typed, where(at_.window), control + " does not take the value (" + picture + ")");
+  return false;
+}
+
 Event ScriptDisplay::waitForUser(Window& w) {
   if (failed_) return giveUp(w);
   for (;;) {
     if (!checkExpectations(Moment{&w})) return giveUp(w);
-    if (next_ >= steps_.size()) {
+    if (!haveStep(true)) {
+      if (failed_) return giveUp(w);
       failNow("the procedure waits in [" + w.title() + "] but the script has no more steps");
       return giveUp(w);
     }
@@ -670,8 +800,12 @@ Event ScriptDisplay::waitForUser(Window& w) {
 
 std::optional<Event> ScriptDisplay::poll(Window& w) {
   if (failed_) return giveUp(w);
+  at_ = Moment{&w};
   size_t action = next_;
-  while (action < steps_.size() && !isAction(steps_[action].kind)) ++action;
+  for (;;) {
+    while (action < steps_.size() && !isAction(steps_[action].kind)) ++action;
+    if (action < steps_.size() || !pullMore(false)) break;
+  }
   if (action >= steps_.size() || steps_[action].kind != StepKind::Press) return std::nullopt;
   const Control* c = w.find(steps_[action].control);
   if (!c || c->kind != ControlKind::Button) return std::nullopt;
@@ -695,8 +829,13 @@ Button ScriptDisplay::message(const MessageBox& box) {
     log(seen + " -> " + std::string(buttonName(b)) + " (after the failure)");
     return b;
   };
+  struct Forget {  // the box is gone once answered
+    Moment& m;
+    ~Forget() { m.box = nullptr; }
+  } forget{at_};
   if (failed_ || !checkExpectations(Moment{w, &box})) return giveUpBox();
-  if (next_ >= steps_.size()) {
+  if (!haveStep(true)) {
+    if (failed_) return giveUpBox();
     failNow("the procedure shows " + seen + " but the script has no more steps");
     return giveUpBox();
   }
@@ -722,8 +861,13 @@ StopAnswer ScriptDisplay::stop(std::string_view text) {
     log(seen + " -> go on (after the failure)");
     return StopAnswer::GoOn;
   };
+  struct Forget {  // the stop message is gone once answered
+    Moment& m;
+    ~Forget() { m.stop = nullptr; }
+  } forget{at_};
   if (failed_ || !checkExpectations(Moment{w, nullptr, &shown})) return giveUpStop();
-  if (next_ >= steps_.size()) {
+  if (!haveStep(true)) {
+    if (failed_) return giveUpStop();
     failNow("the procedure shows " + seen + " but the script has no more steps");
     return giveUpStop();
   }
@@ -756,6 +900,7 @@ void ScriptDisplay::windowOpened(Window& window) {
 
 void ScriptDisplay::windowClosed(Window& window) {
   open_.erase(std::remove(open_.begin(), open_.end(), &window), open_.end());
+  if (at_.window == &window) at_ = Moment{};
   log("[" + window.title() + "] closed");
 }
 

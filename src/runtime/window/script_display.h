@@ -34,6 +34,19 @@ class ScriptDisplay : public Display {
   ScriptDisplay() = default;
   explicit ScriptDisplay(std::vector<Step> steps) : steps_(std::move(steps)) {}
 
+  // Where more steps come from when the script runs out (a runner that hands them over one
+  // line at a time): Steps with the steps added, Later when none are there yet and `wait` is
+  // false, NoMore when the run has no more steps, Stop when the whole script is abandoned (every
+  // wait then closes or cancels, with nothing more in the transcript).
+  enum class Fed { Steps, Later, NoMore, Stop };
+  using Feed = std::function<Fed(std::vector<Step>& more, bool wait, const Moment& at)>;
+  void setFeed(Feed feed) { feed_ = std::move(feed); }
+  // A typed value that does not parse fails the script unless the next step expects the
+  // refusal (expectRefused); without this the refusal is only logged.
+  void setStrictRefusals(bool strict) { strictRefusals_ = strict; }
+  // Told of the first failure, with the moment it happened at.
+  void onFailure(std::function<void(const Moment&)> watcher) { onFailure_ = std::move(watcher); }
+
   // The data form: appends a step as it stands.
   ScriptDisplay& add(Step step);
   const std::vector<Step>& steps() const { return steps_; }
@@ -81,12 +94,17 @@ class ScriptDisplay : public Display {
   ScriptDisplay& expectStop(std::string text);
   ScriptDisplay& expectClipboard(std::string text);
   ScriptDisplay& expectOpenFile(std::string path);
+  // Right after a type: the value was refused.
+  ScriptDisplay& expectRefused(std::string control);
   // Anything else: answers "" when the window is as expected, else what is wrong.
   ScriptDisplay& expect(std::function<std::string(Window&)> check);
 
   // Ends the run (idempotent; passed() and report() call it): steps not reached fail, except
   // the clipboard and open-file expectations, which are checked against the final state.
   void finish();
+  // Steps given after the procedure returned: the clipboard and open-file expectations are
+  // checked, any other step fails as never reached.
+  void checkAfterReturn(std::vector<Step> steps);
   bool passed();
   // The first failure (if any) and the transcript, one line each.
   std::string report();
@@ -109,14 +127,14 @@ class ScriptDisplay : public Display {
   Event waitForUser(Window& window) override;
 
  private:
-  // What the procedure is doing when the script is consulted.
-  struct Moment {
-    Window* window = nullptr;           // the window that waits, or the innermost one
-    const MessageBox* box = nullptr;    // the message box shown
-    const std::string* stop = nullptr;  // the stop message shown
-  };
-
   Step& last();
+  // Whether a step is there to play next, asking the feed for more when the script has run
+  // out (waiting for it when `wait`).
+  bool haveStep(bool wait);
+  bool pullMore(bool wait);  // one more batch from the feed; false when none came
+  bool refusedValue(const std::string& title, const std::string& what, const std::string& control,
+                    const std::string& picture);
+  void settleRest();
   // Checks the expectations from the current step up to the next action; false on a failure.
   bool checkExpectations(const Moment& at);
   // "" when the expectation holds, else what is wrong.
@@ -139,6 +157,11 @@ class ScriptDisplay : public Display {
   std::vector<std::string> transcript_;
   std::vector<Window*> open_;  // innermost last
   std::string lastOpened_;     // file last opened with openFile
+  Feed feed_;
+  bool fedOut_ = false;  // the feed said NoMore or Stop
+  bool strictRefusals_ = false;
+  std::function<void(const Moment&)> onFailure_;
+  Moment at_;  // the moment the script was last consulted at
 };
 
 }  // namespace rt

@@ -14,7 +14,7 @@ struct KindName {
 };
 
 // The names are those of the ScriptDisplay calls that build the steps.
-constexpr std::array<KindName, 34> kKinds{{
+constexpr std::array<KindName, 40> kKinds{{
     {StepKind::Type, "type"},
     {StepKind::Check, "check"},
     {StepKind::Press, "press"},
@@ -49,6 +49,12 @@ constexpr std::array<KindName, 34> kKinds{{
     {StepKind::ExpectClipboard, "expectClipboard"},
     {StepKind::ExpectOpenFile, "expectOpenFile"},
     {StepKind::Expect, "expect"},
+    {StepKind::ExpectRefused, "expectRefused"},
+    {StepKind::ExpectEntries, "expectEntries"},
+    {StepKind::ExpectGroups, "expectGroups"},
+    {StepKind::ExpectHeaderOffset, "expectHeaderOffset"},
+    {StepKind::ExpectPopup, "expectPopup"},
+    {StepKind::Observe, "show"},
 }};
 
 std::string quoted(std::string_view s) {
@@ -100,7 +106,14 @@ std::string describe(const Step& s) {
     case StepKind::SelectTab:
     case StepKind::MouseLeave:
     case StepKind::ExpectFocus:
+    case StepKind::ExpectRefused:
       return d + " " + s.control;
+    case StepKind::ExpectEntries:
+    case StepKind::ExpectGroups:
+    case StepKind::ExpectPopup:
+      return d + " " + s.control + " (" + std::to_string(s.rows.size()) + ")";
+    case StepKind::ExpectHeaderOffset:
+      return d + " " + s.control + " " + std::to_string(s.column) + " " + std::to_string(s.row);
     case StepKind::ExpectEnabled:
     case StepKind::ExpectHidden:
     case StepKind::ExpectRequired:
@@ -129,7 +142,9 @@ std::string describe(const Step& s) {
     case StepKind::ExpectOpenFile:
       return d + " " + quoted(s.text);
     case StepKind::ExpectRows:
-      return d + " " + s.control + " (" + std::to_string(s.rows.size()) + " rows)";
+      return d + " " + s.control + " (" + std::to_string(s.rows.size()) + " rows" +
+             (s.columns.empty() ? "" : " of " + std::to_string(s.columns.size()) + " columns") +
+             ")";
     case StepKind::ExpectHeader:
       return d + " " + s.control + " " + std::to_string(s.column) + " " + quoted(s.text);
     case StepKind::ExpectMessage:
@@ -137,12 +152,14 @@ std::string describe(const Step& s) {
       if (s.caption) d += " caption " + quoted(*s.caption);
       if (s.icon) d += " icon " + std::string(iconName(*s.icon));
       if (s.buttons) d += " buttons " + buttonsName(*s.buttons);
+      if (s.defaultButton) d += " default " + std::string(buttonName(*s.defaultButton));
       return d;
     case StepKind::Tick:
     case StepKind::CloseWindow:
     case StepKind::GoOn:
     case StepKind::End:
     case StepKind::Expect:
+    case StepKind::Observe:
       return d;
   }
   return d;

@@ -37,24 +37,38 @@ enum class StepKind {
   GoOn,         // answer the stop message: go on
   End,          // answer the stop message: end the application
   // Expectations: checked when the procedure next waits or asks.
-  Window,           // text: the title of the window that waits
-  ExpectValue,      // control, text: its screen value (blanks around it do not count)
-  ExpectText,       // control, text: its prompt, caption or button text
-  ExpectEnabled,    // control, flag
-  ExpectHidden,     // control, flag
-  ExpectRequired,   // control, flag
-  ExpectFocus,      // control
-  ExpectTip,        // control, text
-  ExpectRows,       // control, rows: the list's rows (shown columns; a row may give only the
-                    // first ones)
-  ExpectRowCount,   // control, row = the count
-  ExpectSelected,   // control, row: the list's selected row
-  ExpectHeader,     // control, column, text: a list column's header text
-  ExpectMessage,    // text (+ caption, icon, buttons when given): the message box shown
-  ExpectStop,       // text: the stop message shown
-  ExpectClipboard,  // text
-  ExpectOpenFile,   // text: the file last opened with "open this file"
-  Expect,           // check: any other expectation; answers "" or what is wrong
+  Window,              // text: the title of the window that waits
+  ExpectValue,         // control, text: its screen value (blanks around it do not count)
+  ExpectText,          // control, text: its prompt, caption or button text
+  ExpectEnabled,       // control, flag
+  ExpectHidden,        // control, flag
+  ExpectRequired,      // control, flag
+  ExpectFocus,         // control
+  ExpectTip,           // control, text
+  ExpectRows,          // control, rows: the list's rows (shown columns; a row may give only the
+                       // first ones)
+  ExpectRowCount,      // control, row = the count
+  ExpectSelected,      // control, row: the list's selected row
+  ExpectHeader,        // control, column, text: a list column's header text
+  ExpectMessage,       // text (+ caption, icon, buttons when given): the message box shown
+  ExpectStop,          // text: the stop message shown
+  ExpectClipboard,     // text
+  ExpectOpenFile,      // text: the file last opened with "open this file"
+  Expect,              // check: any other expectation; answers "" or what is wrong
+  ExpectRefused,       // control: the value just typed into it was refused (nothing accepted)
+  ExpectEntries,       // control, rows (text, value): a drop list's entries
+  ExpectGroups,        // control, rows (header, first, last): a list's column groups
+  ExpectHeaderOffset,  // control, column, row = the offset of the header text
+  ExpectPopup,         // control, rows (one text each): the entries of a list's popup menu
+  Observe,             // observe: looks at the moment and always holds (a state printed)
+};
+
+// What the procedure is doing when the script is consulted: the window that waits (or the
+// innermost one), the message box or the stop message shown.
+struct Moment {
+  Window* window = nullptr;
+  const MessageBox* box = nullptr;
+  const std::string* stop = nullptr;
 };
 
 std::string_view stepKindName(StepKind kind);
@@ -78,8 +92,13 @@ struct Step {
   std::optional<std::string> caption;
   std::optional<Icon> icon;
   std::optional<Button> buttons;
+  std::optional<Button> defaultButton;  // the button Enter gives
+  // ExpectRows: the columns checked, by the field they show ("RQU:NRO_RQU"); empty = the shown
+  // columns in order.
+  std::vector<std::string> columns;
   std::vector<std::vector<std::string>> rows;
-  std::function<std::string(Window&)> check;  // Expect
+  std::function<std::string(Window&)> check;   // Expect
+  std::function<void(const Moment&)> observe;  // Observe
 };
 
 // How the transcript and the failure messages name a step: press ?OK, type ?X "E001".
