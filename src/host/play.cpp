@@ -30,7 +30,6 @@ using std::chrono::milliseconds;
 // waiting for a lock the other one holds) and its transcript follows when it next waits.
 constexpr milliseconds kTurnWait{1000};
 constexpr milliseconds kLineWait{60000};
-constexpr milliseconds kWindowWait{10000};
 
 void emit(std::ostream& out, const json& line) {
   out << wireText(line) << '\n';
@@ -183,7 +182,6 @@ class Session {
   rt::ScriptDisplay::Fed feed(std::vector<rt::Step>& more, bool wait, const rt::Moment& at) {
     using Fed = rt::ScriptDisplay::Fed;
     std::unique_lock lock(mutex_);
-    flushLocked();
     for (;;) {
       if (stopped_) return Fed::Stop;
       if (!inbox_.empty()) {
@@ -210,7 +208,6 @@ class Session {
         const int line = item.line;
         s.observe = [this, line](const rt::Moment& at) {
           std::lock_guard lock(mutex_);
-          flushLocked();
           outbox_.push_back(tagged({{"line", line}, {"show", momentState(at)}}));
         };
       }
@@ -223,11 +220,9 @@ class Session {
     return j;
   }
 
-  void flushLocked() {
-    if (!display_) return;
-    const std::vector<std::string>& seen = display_->transcript();
-    for (; flushed_ < seen.size(); ++flushed_)
-      outbox_.push_back(tagged({{"seen", seen[flushed_]}}));
+  void seen(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    outbox_.push_back(tagged({{"seen", line}}));
   }
 
   void setOutcome(int code, int line, std::string failure) {
@@ -240,7 +235,7 @@ class Session {
   void newDisplay(const PlayItem& run) {
     std::lock_guard lock(mutex_);
     display_ = std::make_unique<rt::ScriptDisplay>();
-    flushed_ = 0;
+    display_->onLog([this](const std::string& line) { seen(line); });
     stepLines_.clear();
     run_ = &run;
   }
@@ -270,10 +265,6 @@ class Session {
       }
     }
     display.finish();
-    {
-      std::lock_guard lock(mutex_);
-      flushLocked();
-    }
     const std::string at = "line " + std::to_string(item.line);
     if (!ran) {
       const std::string what = item.call ? "there is no export " : "there is no menu entry ";
@@ -313,10 +304,6 @@ class Session {
   void afterReturn(const PlayItem& item) {
     if (!display_) newDisplay(item);
     display_->checkAfterReturn(stepsOf(item));
-    {
-      std::lock_guard lock(mutex_);
-      flushLocked();
-    }
     checkDisplay();
   }
 
@@ -358,7 +345,6 @@ class Session {
   std::condition_variable changed_;
   std::deque<const PlayItem*> inbox_;
   std::vector<json> outbox_;
-  size_t flushed_ = 0;  // transcript lines of the display already in the outbox
   bool parked_ = false, closed_ = false, stopped_ = false, ended_ = false;
   std::string waitingTitle_;  // the window that waits for input while parked ("" none)
   Outcome outcome_;
@@ -390,6 +376,11 @@ bool sameAnswer(const json& want, const json& got) {
     return a == b;
   }
   return false;
+}
+
+std::string duration(milliseconds ms) {
+  return ms.count() % 1000 == 0 ? std::to_string(ms.count() / 1000) + " s"
+                                : std::to_string(ms.count()) + " ms";
 }
 
 bool turnsAway(const PlayItem& next) {
@@ -481,11 +472,12 @@ int play(std::istream& in, const PlayHost& host, std::ostream& out, const PlayOp
         break;
       case PlayItem::Kind::WaitWindow: {
         std::string waiting;
-        if (!current->waitForWindow(item.text, kWindowWait, waiting)) {
+        if (!current->waitForWindow(item.text, options.windowWait, waiting)) {
           collect();
           if (result.passed()) {
             result = {kPlayFailed, item.line,
-                      at + ": no window \"" + item.text + "\" waited for input within 10 s" +
+                      at + ": no window \"" + item.text + "\" waited for input within " +
+                          duration(options.windowWait) +
                           (waiting.empty() ? "" : " (\"" + waiting + "\" waits)")};
             failing = current;
           }

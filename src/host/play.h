@@ -9,6 +9,7 @@
 // the script line it comes from.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
@@ -45,6 +46,8 @@ struct PlayHost {
 
 struct PlayOptions {
   bool dump = false;  // at a failure, print the state of the window that waited
+  // How long {"wait": "window", ...} waits at most.
+  std::chrono::milliseconds windowWait{10000};
 };
 
 enum PlayExit : int {

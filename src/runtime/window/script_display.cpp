@@ -304,7 +304,8 @@ void ScriptDisplay::settleRest() {
   while (!failed_ && next_ < steps_.size()) {
     const Step& step = steps_[next_];
     // What the procedure leaves outside any window can still be checked once it has returned.
-    if (step.kind == StepKind::ExpectClipboard || step.kind == StepKind::ExpectOpenFile) {
+    if (step.kind == StepKind::ExpectClipboard || step.kind == StepKind::ExpectOpenFile ||
+        step.kind == StepKind::Observe) {
       const std::string wrong = checkOne(step, Moment{});
       if (!wrong.empty()) fail(next_, "after the procedure returned", wrong);
       ++next_;
@@ -759,10 +760,10 @@ bool ScriptDisplay::act(const Step& step, Window& w, Event& out) {
 }
 
 // A value the field did not take: the step after it may expect that; otherwise, under strict
-// refusals, the script fails. Takes copies: asking the feed for the next step may move the
-// steps.
+// refusals, the script fails. Takes the control by value: asking the feed for the next step
+// may move the steps.
 bool ScriptDisplay::refusedValue(const std::string& title, const std::string& what,
-                                 const std::string& control, const std::string& picture) {
+                                 std::string control, const std::string& picture) {
   log(title + what + " refused");
   const size_t typed = next_;
   if (next_ + 1 < steps_.size() || pullMore(true)) {

@@ -46,6 +46,8 @@ class ScriptDisplay : public Display {
   void setStrictRefusals(bool strict) { strictRefusals_ = strict; }
   // Told of the first failure, with the moment it happened at.
   void onFailure(std::function<void(const Moment&)> watcher) { onFailure_ = std::move(watcher); }
+  // Told of each transcript line as it is written.
+  void onLog(std::function<void(const std::string&)> watcher) { onLog_ = std::move(watcher); }
 
   // The data form: appends a step as it stands.
   ScriptDisplay& add(Step step);
@@ -132,7 +134,7 @@ class ScriptDisplay : public Display {
   // out (waiting for it when `wait`).
   bool haveStep(bool wait);
   bool pullMore(bool wait);  // one more batch from the feed; false when none came
-  bool refusedValue(const std::string& title, const std::string& what, const std::string& control,
+  bool refusedValue(const std::string& title, const std::string& what, std::string control,
                     const std::string& picture);
   void settleRest();
   // Checks the expectations from the current step up to the next action; false on a failure.
@@ -146,7 +148,10 @@ class ScriptDisplay : public Display {
   void failNow(const std::string& what);  // a failure that is no step's
   Event giveUp(Window& window);
   std::string where(const Window* window) const;
-  void log(std::string line) { transcript_.push_back(std::move(line)); }
+  void log(std::string line) {
+    if (onLog_) onLog_(line);
+    transcript_.push_back(std::move(line));
+  }
 
   std::vector<Step> steps_;
   size_t next_ = 0;  // the step to play next
@@ -161,6 +166,7 @@ class ScriptDisplay : public Display {
   bool fedOut_ = false;  // the feed said NoMore or Stop
   bool strictRefusals_ = false;
   std::function<void(const Moment&)> onFailure_;
+  std::function<void(const std::string&)> onLog_;
   Moment at_;  // the moment the script was last consulted at
 };
 
