@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "db/database.h"
+#include "host/play_script.h"
 #include "host/schema_tables.h"
 #include "host/table_counts.h"
 #include "support/test_database.h"
@@ -155,6 +158,124 @@ TEST_F(PavrqCommand, EveryCommandHasHelp) {
     EXPECT_EQ(r.exitCode, 0) << args.front();
     EXPECT_NE(r.out.find(mentions), std::string::npos) << r.out;
   }
+}
+
+// ---- pavrq play: the examples of docs/protocol.md ----------------------------------------------
+
+// A script of the protocol's examples and how its first line says it ends.
+struct Example {
+  std::string script;
+  std::string header;  // "# passes: ...", "# fails at line 4: ...", "# bad script at line 3: ..."
+  int exit = 0;
+  int line = 0;
+};
+
+std::string scriptsSection() {
+  const std::string doc = slurp(PAVRQ_PROTOCOL_DOC);
+  const size_t from = doc.find("## Scripts");
+  const size_t to = doc.find("\n## ", from + 1);
+  return doc.substr(from, to == std::string::npos ? std::string::npos : to - from);
+}
+
+std::vector<Example> examples() {
+  std::vector<Example> out;
+  const std::string doc = scriptsSection();
+  const std::regex block("```jsonl\n([^`]*)```");
+  const std::regex ending("^# (passes|fails at line ([0-9]+)|bad script at line ([0-9]+))");
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), block); it != std::sregex_iterator();
+       ++it) {
+    Example e;
+    e.script = (*it)[1];
+    e.header = e.script.substr(0, e.script.find('\n'));
+    std::smatch m;
+    if (std::regex_search(e.header, m, ending)) {
+      e.exit = m[2].matched ? 1 : m[3].matched ? 2 : 0;
+      e.line = m[2].matched ? std::stoi(m[2]) : m[3].matched ? std::stoi(m[3]) : 0;
+    } else {
+      e.exit = -1;  // says nothing: the test fails
+    }
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+// The transcript's last line.
+nlohmann::json resultOf(const std::string& out) {
+  const size_t end = out.find_last_not_of('\n');
+  const size_t start = out.rfind('\n', end);
+  return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1), nullptr,
+                               false);
+}
+
+TEST_F(PavrqCommand, EveryExampleScriptOfTheProtocolEndsAsItsFirstLineSays) {
+  const std::vector<Example> all = examples();
+  ASSERT_GE(all.size(), 4u);
+  for (const Example& e : all) {
+    testsupport::TestDatabase tdb;
+    ASSERT_TRUE(tdb.ok()) << tdb.error();
+    ASSERT_EQ(pavrq({"db", "init", "--demo", "--db", tdb.connectionString()}).exitCode, 0);
+    std::ofstream(dir_ / "example.jsonl") << e.script;
+    const Outcome r = pavrq({"play", "example.jsonl", "--db", tdb.connectionString(), "--user",
+                             "demo", "--company", "C01", "--site", "S01", "--warehouse", "01"});
+    ASSERT_NE(e.exit, -1) << "the example does not say how it ends: " << e.header;
+    EXPECT_EQ(r.exitCode, e.exit) << e.header << "\n" << r.out << r.err;
+    const nlohmann::json result = resultOf(r.out);
+    if (e.line) {
+      EXPECT_EQ(result.value("line", 0), e.line) << e.header << "\n" << r.out;
+    }
+  }
+}
+
+// Every line the section shows in backticks as a JSON object reads as a line of a script.
+TEST_F(PavrqCommand, EveryScriptLineTheProtocolShowsReads) {
+  const std::string doc = scriptsSection();
+  const std::regex quotedLine("`(\\{\"[^`]*\\})`");
+  int lines = 0;
+  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), quotedLine);
+       it != std::sregex_iterator(); ++it) {
+    const std::string line = (*it)[1];
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (line.find("...}") != std::string::npos) continue;  // abridged
+    ASSERT_FALSE(j.is_discarded()) << line;
+    // Transcript lines are not script lines.
+    if (j.contains("seen") || j.contains("result") || j.contains("dump") || j.contains("returns") ||
+        (j.contains("line") && !j.contains("event") && !j.contains("expect")))
+      continue;
+    std::string before = "{\"open\": \"&Solicitudes\"}\n";
+    if (j.value("expect", "") == "returns")
+      before = "{\"call\": \"PAVRQ:VALIDATRARQUI\", \"args\": [\"C01\", \"1\", \">\", \"\"]}\n";
+    if (j.contains("session") && !j.contains("user"))  // a switch to a session opened before
+      before += "{\"session\": \"b\", \"user\": \"compras2\"}\n";
+    std::istringstream script(before + line + "\n");
+    std::string error;
+    EXPECT_TRUE(host::readPlayScript(script, error).has_value()) << line << "\n" << error;
+    ++lines;
+  }
+  EXPECT_GE(lines, 40);
+}
+
+// --dump: the state of the window at the failure, before the result.
+TEST_F(PavrqCommand, PlayDumpsTheWindowThatWaitedAtTheFailure) {
+  testsupport::TestDatabase tdb;
+  ASSERT_TRUE(tdb.ok()) << tdb.error();
+  ASSERT_EQ(pavrq({"db", "init", "--demo", "--db", tdb.connectionString()}).exitCode, 0);
+  std::ofstream(dir_ / "dump.jsonl")
+      << "{\"call\": \"PAVRQ:FRMRQU\", \"request\": \"insert\"}\n"
+         "{\"expect\": \"value\", \"control\": \"?RQU:ESTADO\", \"value\": \"2\"}\n";
+  const Outcome r =
+      pavrq({"play", "dump.jsonl", "--db", tdb.connectionString(), "--user", "demo", "--dump"});
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  std::vector<nlohmann::json> lines;
+  std::istringstream out(r.out);
+  for (std::string line; std::getline(out, line);) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_GE(lines.size(), 2u) << r.out;
+  const nlohmann::json& dump = lines[lines.size() - 2];
+  ASSERT_TRUE(dump.contains("dump")) << r.out;
+  EXPECT_EQ(dump["dump"]["title"], "Insertando Requisición");
+  bool estado = false;
+  for (const nlohmann::json& c : dump["dump"]["controls"])
+    if (c["use"] == "?RQU:ESTADO") estado = c["value"] == "1";
+  EXPECT_TRUE(estado) << dump.dump();
 }
 
 }  // namespace

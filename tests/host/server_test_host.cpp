@@ -4,6 +4,8 @@
 //
 // "&Automaticas" opens "Prueba de sesión": it shows the warehouse the worker set (GLO:BODEGA)
 // and the worker's process id, echoes what is typed into ?Nota in ?Eco, and ?OK closes it.
+// The check PAVRQ:PRUEBABODEGA answers its text followed by the session's warehouse, and its
+// number doubled when the text is empty.
 #include <unistd.h>
 
 #include <chrono>
@@ -45,6 +47,11 @@ void SessionProbe() {
   }
 }
 
+std::string PruebaBodega(std::string text, int32_t number) {
+  if (text.empty()) return std::to_string(number * 2);
+  return text + std::string(GLO::BODEGA.clipped());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,5 +65,6 @@ int main(int argc, char** argv) {
       std::ifstream(path) >> ms;
       return host::SignInThrottle::Clock::time_point{} + std::chrono::milliseconds(ms);
     });
+  host::registerCheck("PAVRQ:PRUEBABODEGA", pavrq::core::checkOf<PruebaBodega>());
   return host::runPavrq(argc, argv);
 }

@@ -514,4 +514,55 @@ TEST_F(Server, PlayRunsAScriptAndStopsAtTheFirstFailure) {
   }
 }
 
+// `pavrq play` with two sessions at their workplaces and a check that reads the session's
+// variables: each call answers with the warehouse of its own session.
+TEST_F(Server, PlayRunsSessionsAsNamedUsersAndCallsChecks) {
+  const std::string database = database_->connectionString();
+  auto play = [&](const std::string& script) {
+    std::ofstream(folder_->path() / "sessions.jsonl") << script;
+    return servertest::run(PAVRQ_TEST_HOST,
+                           {"play", "sessions.jsonl", "--db", database, "--user", "demo",
+                            "--company", "C01", "--site", "S01", "--warehouse", "01"},
+                           folder_->path());
+  };
+  servertest::Outcome r = play(
+      "{\"open\": \"&Automaticas\"}\n"
+      "{\"expect\": \"value\", \"control\": \"?Bodega\", \"value\": \"01\"}\n"
+      "{\"session\": \"b\", \"user\": \"compras2\", \"company\": \"C01\", \"site\": \"S01\", "
+      "\"warehouse\": \"02\"}\n"
+      "{\"call\": \"PAVRQ:PRUEBABODEGA\", \"args\": [\"B\", 0]}\n"
+      "{\"expect\": \"returns\", \"value\": \"B02\"}\n"
+      "{\"open\": \"&Automaticas\"}\n"
+      "{\"expect\": \"value\", \"control\": \"?Bodega\", \"value\": \"02\"}\n"
+      "{\"session\": \"main\"}\n"
+      "{\"event\": \"press\", \"control\": \"?OK\"}\n"
+      "{\"call\": \"PAVRQ:PRUEBABODEGA\", \"args\": [\"A\", 0]}\n"
+      "{\"expect\": \"returns\", \"value\": \"A01\"}\n"
+      "{\"call\": \"PAVRQ:PRUEBABODEGA\", \"args\": [\"\", 21]}\n"
+      "{\"expect\": \"returns\", \"value\": \"42\"}\n"
+      "{\"session\": \"b\"}\n"
+      "{\"event\": \"close\"}\n");
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("{\"line\":4,\"returns\":\"B02\",\"session\":\"b\"}"), std::string::npos)
+      << r.out;
+
+  const std::pair<std::string, std::string> failing[] = {
+      {"{\"call\": \"PAVRQ:PRUEBABODEGA\", \"args\": [\"A\", 0]}\n"
+       "{\"expect\": \"returns\", \"value\": \"A02\"}\n",
+       "line 2: expected the check to answer \"A02\", it answered \"A01\""},
+      {"{\"call\": \"PAVRQ:PRUEBABODEGA\", \"args\": [\"A\"]}\n",
+       "line 1: PAVRQ:PRUEBABODEGA takes 2 arguments, the call gives 1"},
+      {"{\"call\": \"PAVRQ:PRUEBABODEGA\", \"args\": [1, 2]}\n",
+       "line 1: argument 1 of PAVRQ:PRUEBABODEGA is a text"},
+      {"{\"open\": \"&Automaticas\"}\n{\"session\": \"b\", \"user\": \"compras2\", \"company\": "
+       "\"C01\", \"site\": \"S01\", \"warehouse\": \"01\"}\n",
+       "line 2: the user \"compras2\" may not work at C01/S01/01"},
+  };
+  for (const auto& [script, failure] : failing) {
+    r = play(script);
+    EXPECT_NE(r.exitCode, 0) << script;
+    EXPECT_NE(r.out.find(json(failure).dump()), std::string::npos) << r.out;
+  }
+}
+
 }  // namespace
