@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <map>
@@ -393,7 +394,12 @@ bool turnsAway(const PlayItem& next) {
 int play(std::istream& in, const PlayHost& host, std::ostream& out, const PlayOptions& options) {
   std::string error;
   const std::optional<PlayScript> script = readPlayScript(in, error);
-  if (!script) return finish(out, "bad script", 0, error, kPlayBadScript);
+  if (!script) {
+    // The reader's error begins with the line it names ("line 4: ...", "line 4 column 9: ...").
+    int line = 0;
+    if (error.rfind("line ", 0) == 0) line = std::atoi(error.c_str() + 5);
+    return finish(out, "bad script", line, error, kPlayBadScript);
+  }
 
   std::map<std::string, std::unique_ptr<Session>> sessions;
   std::vector<Session*> order;
