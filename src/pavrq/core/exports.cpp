@@ -4,6 +4,7 @@
 #include <set>
 
 #include "pavrq/assignment/assignment_windows.h"
+#include "pavrq/assignment/supplier_assignment.h"
 #include "pavrq/core/procedure.h"
 #include "pavrq/queries/queries.h"
 #include "pavrq/requisitions/requisitions.h"
@@ -12,6 +13,12 @@
 namespace pavrq::core {
 
 namespace {
+
+// VALIDAASG as callers name it: its fourth argument, an optional text, is not used.
+uint8_t validaAsgExport(std::string_view requisition, std::string_view item,
+                        std::string_view article, std::string_view, uint8_t mode) {
+  return VALIDAASG(requisition, item, article, mode);
+}
 
 // The module's exports that are not declared yet: the host shows those without a procedure as
 // not available. A declared procedure (core/procedure.h) brings its own row, which takes the
@@ -30,9 +37,9 @@ const std::vector<Export>& undeclared() {
       {"PAVRQ:WINGENRQUAUTO", "pavrq:WinGenRquAuto", "Generación de Requisiciones Automáticas",
        nullptr},
       {"PAVRQ:BRWGSAP", "pAVRQ:BrwGSAP", "Grupos de Suministros por Proveedor", nullptr},
-      {"PAVRQ:VALIDAASG", "", "", nullptr},
+      {"PAVRQ:VALIDAASG", "", "", nullptr, checkOf<validaAsgExport>()},
       {"PAVRQ:ASIGNARQU", "pavrq:AsignaRQU", "Asignación de Requisiciones", AsignaRQU},
-      {"PAVRQ:VALIDATRARQUI", "", "", nullptr},
+      {"PAVRQ:VALIDATRARQUI", "", "", nullptr, checkOf<VALIDATRARQUI>()},
       {"PAVRQ:REVASSGRQU", "Pavrq:RevAssgRQU", "Revisa Asignaciones de Requisiciones", RevAssgRQU},
       {"PAVRQ:WINCONFIRMA", "Pavrq:winConfirma", "Confirmacion", winConfirma},
       {"PAVRQ:FRMGSAP", "pavrq:FrmGSAP", "Registro de Grupos de Suministros por Proveedor",
