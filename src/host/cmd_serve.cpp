@@ -29,6 +29,7 @@ std::string minutesText(double minutes) {
 }
 }  // namespace
 
+
 namespace {
 
 struct ServeArgs {
