@@ -85,10 +85,7 @@ void Lista() {
   rt::ListModel& m = w.at(list).list;
   m.groups = {{"Requisición", 1, 2}};
   m.rows = {{{"0001", "Tornillo", "K1"}, 1}, {{"0002", "Tuerca", "K2"}, 2}};
-  m.popupEntries = [&m] {
-    return m.selected ? std::vector<std::string>{"Insertar", "Cambiar"}
-                      : std::vector<std::string>{"Insertar"};
-  };
+  m.popup = {{"Insertar", 45}, {"Exportar", 1093}};
   while (!w.closed()) {
     const rt::Event e = rt::display().nextEvent(w);
     if (e.kind == EventKind::CloseWindow) w.close();
@@ -217,9 +214,8 @@ TEST(PlayVocabulary, ExpectationsOfMessagesListsAndDropLists) {
       {R"({"open": "&Lista"}
 {"expect": "groups", "control": "?Browse:1", "groups": [{"header": "Requisición", "first": 1, "last": 2}]}
 {"expect": "headerOffset", "control": "?Browse:1", "column": 2, "offset": 2}
-{"expect": "popup", "control": "?Browse:1", "entries": ["Insertar"]}
+{"expect": "popup", "control": "?Browse:1", "entries": ["Insertar", "Exportar"]}
 {"event": "pick", "control": "?Browse:1", "row": 2}
-{"expect": "popup", "control": "?Browse:1", "entries": ["Insertar", "Cambiar"]}
 {"expect": "rows", "control": "?Browse:1", "columns": ["?RQU:CLAVE", "RQU:NRO_RQU"], "rows": [["K1", "0001"], ["K2", "0002"]]}
 {"event": "close"})",
        ""},
@@ -234,7 +230,7 @@ TEST(PlayVocabulary, ExpectationsOfMessagesListsAndDropLists) {
       {R"({"open": "&Lista"}
 {"expect": "popup", "control": "?Browse:1", "entries": ["Insertar", "Cambiar"]})",
        "line 2 (expectPopup ?Browse:1 (2)) in [Lista]: expected popup menu [\"Insertar\", "
-       "\"Cambiar\"], it offers [\"Insertar\"]"},
+       "\"Cambiar\"], it offers [\"Insertar\", \"Exportar\"]"},
       {R"({"open": "&Lista"}
 {"expect": "rows", "control": "?Browse:1", "columns": ["?RQU:CLAVE"], "rows": [["K1"], ["K3"]]})",
        "line 2 (expectRows ?Browse:1 (2 rows of 1 columns)) in [Lista]: row 2: expected [\"K3\"], "
