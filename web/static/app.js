@@ -38,6 +38,8 @@ const ui = {
   pointerDown: false,
   focusWish: null, // after a post: {mode: server | previous | keep, control}
   status: new Map(), // "thread:serial" -> why the last event was refused
+  changed: new Set(), // "thread:serial" of forms that took a typed value
+  fieldErrors: new Map(), // "thread:serial" -> {control, value}: the value a field refused
   queue: Promise.resolve(),
   pending: 0, // posts not answered yet
   pollTimer: 0,
@@ -309,6 +311,7 @@ function windowNode(thread, win, isInnermost, key) {
   const status = ui.status.get(key);
   if (status) node.querySelector(".window-status").textContent = status;
   ui.windows.set(key, { signature, node });
+  showFieldError(key);
   // Lists put back their scroll position once the node is in the page.
   requestAnimationFrame(() => afterMount.forEach((fn) => fn()));
   return node;
@@ -341,6 +344,7 @@ function drawDialog(thread) {
   const box = thread?.message ?? thread?.stop ?? null;
   const key = box ? `${thread.id}:${thread.message ? "m" : "s"}:${JSON.stringify(box)}` : "";
   if (key === ui.dialogKey) return;
+  if (!box && ui.dialogKey === DISCARD) return; // the front end's own question stays
   ui.dialogKey = key;
   ui.frame.frame.inert = Boolean(box);
   if (!box) {
@@ -372,6 +376,9 @@ function restoreFocus(kept) {
   const node = ui.windows.get(key)?.node;
   if (!node || node.inert) return;
   if (wish?.mode === "previous" && focusBefore(node, wish.control)) return;
+  if (wish?.mode === "control" && focusControl(node, wish.control)) return;
+  // Only after a box is answered (the form said what is missing): a tab the user chose stays.
+  if (wish?.after === "answer" && thread.waiting === win.serial && showTabOf(thread, win)) return;
   if (
     wish &&
     wish.mode !== "keep" &&
@@ -383,6 +390,24 @@ function restoreFocus(kept) {
   if (active && active !== document.body && document.contains(active)) return;
   if (kept && kept.key === key && restoreCaptured(node, kept)) return;
   if (!focusControl(node, win.focus)) focusFirst(node);
+}
+
+// The server's focus on a field of a tab not shown (a required field the form stopped at): that
+// tab is selected and the field gets the focus.
+function showTabOf(thread, win) {
+  const byId = new Map(win.controls.map((c) => [c.id, c]));
+  for (let c = byId.get(win.focus); c; c = byId.get(c.parent)) {
+    if (c.kind !== "tab") continue;
+    const sheet = byId.get(c.parent);
+    const tabs = win.controls.filter((t) => t.parent === c.parent && t.kind === "tab" && t.visible);
+    const shown = tabs.find((t) => t.id === sheet?.selectedTab) ?? tabs[0];
+    if (shown && shown.id !== c.id) {
+      const wish = { focus: "control", control: win.focus };
+      post(thread.id, win.serial, { event: "tab", control: c.id }, wish);
+      return true;
+    }
+  }
+  return false;
 }
 
 // ---- Events ----------------------------------------------------------------------------------
@@ -401,9 +426,15 @@ function post(threadId, serial, event, options = {}) {
       try {
         const answer = await api.event(threadId, serial ? { ...body, window: serial } : body);
         const outcome = outcomeOf(answer);
-        setStatus(key, outcome.delivered ? "" : outcome.error);
+        const refusedValue =
+          !outcome.delivered && body.event === "accept" && / does not take "/.test(outcome.error);
+        if (outcome.delivered && body.event === "accept") ui.changed.add(key);
+        if (refusedValue) ui.fieldErrors.set(key, { control: body.control, value: body.value });
+        else ui.fieldErrors.delete(key);
+        setStatus(key, outcome.delivered || refusedValue ? "" : outcome.error);
+        showFieldError(key);
         ui.focusWish = outcome.delivered
-          ? { mode: options.focus ?? "keep", control: options.control }
+          ? { mode: options.focus ?? "keep", control: options.control, after: body.event }
           : { mode: "keep" };
         const session = sessionOf(answer);
         if (session) applySession(session, { fromUser: true });
@@ -415,6 +446,30 @@ function post(threadId, serial, event, options = {}) {
       ui.pending--;
       schedulePoll();
     });
+}
+
+// A value a field refused is said in the user's words next to the field, named by its prompt;
+// the field keeps the focus and is marked invalid until a value is taken.
+function showFieldError(key) {
+  const node = ui.windows.get(key)?.node;
+  if (!node) return;
+  for (const old of node.querySelectorAll(".field-error")) old.remove();
+  for (const f of node.querySelectorAll("[aria-invalid]")) f.removeAttribute("aria-invalid");
+  const wrong = ui.fieldErrors.get(key);
+  if (!wrong) return;
+  const field = node.querySelector(`[data-id="${wrong.control}"]`);
+  if (!field) return;
+  const prompt = field.id ? node.querySelector(`label[for="${field.id}"]`) : null;
+  const name = (prompt?.textContent ?? "").trim() || field.getAttribute("data-use") || "";
+  const message = el(
+    "div",
+    { class: "field-error", role: "alert", id: `${field.id}-error` },
+    `${name} no acepta "${wrong.value ?? ""}"`,
+  );
+  field.setAttribute("aria-invalid", "true");
+  field.setAttribute("aria-errormessage", message.id);
+  const anchor = field.closest(".combo") ?? field;
+  anchor.after(message);
 }
 
 function setStatus(key, text) {
@@ -650,10 +705,47 @@ function onKeyDown(ev) {
     post(thread.id, win.serial, { event: "key", key: code }, { focus: "server" });
   } else if (ev.key === "Escape") {
     ev.preventDefault();
-    post(thread.id, win.serial, { event: "close" }, { focus: "server" });
+    const close = () => post(thread.id, win.serial, { event: "close" }, { focus: "server" });
+    if (hasTypedChanges(`${thread.id}:${win.serial}`, win, ev.target)) askDiscard(win, close);
+    else close();
   } else if (ev.altKey && (ev.key === "F11" || ev.key === "F12")) {
     ev.preventDefault(); // not reported here: nothing to do, and no browser action either
   }
+}
+
+// A form (it has "?OK") whose fields took a typed value, or whose focused field holds text not
+// yet accepted, has changes Esc would lose.
+function hasTypedChanges(key, win, target) {
+  if (!win.controls.some((c) => c.use === "?OK")) return false;
+  if (ui.changed.has(key)) return true;
+  if (!target.matches?.("input[type=text], textarea") || target.readOnly) return false;
+  return target.value !== (target.dataset.sent ?? target.dataset.shown ?? target.value);
+}
+
+const DISCARD = "discard";
+
+// Asks before Esc closes a form with changes; No, the default, goes back to the field.
+function askDiscard(win, onYes) {
+  const layer = ui.frame.dialogs;
+  const back = document.activeElement;
+  ui.dialogKey = DISCARD;
+  ui.frame.frame.inert = true;
+  const question = {
+    text: "¿Descartar los cambios?",
+    caption: win.title,
+    icon: "Question",
+    buttons: ["Yes", "No"],
+    default: "No",
+  };
+  const dialog = messageDialog(question, (button) => {
+    layer.replaceChildren();
+    ui.dialogKey = "";
+    ui.frame.frame.inert = false;
+    if (button === "Yes") onYes();
+    else back?.focus?.();
+  });
+  layer.replaceChildren(dialog);
+  focusDialog(dialog);
 }
 
 // While a mouse button is held, new states wait to be drawn; a held header press ends here.

@@ -42,8 +42,16 @@ export function restoreCaptured(node, kept) {
 }
 
 // The focus on control `id` of the window, when the user can reach it.
+// A lookup button is out of the Tab path: the focus the server puts there goes on to the next
+// control the user can reach.
 export function focusControl(node, id) {
-  const target = control(node, id);
+  let target = control(node, id);
+  if (target?.dataset.lookup) {
+    const after = focusables(node).find(
+      (e) => target.compareDocumentPosition(e) & Node.DOCUMENT_POSITION_FOLLOWING,
+    );
+    target = after ?? null;
+  }
   if (!target || !focusables(node).includes(target)) return false;
   target.focus();
   return true;

@@ -18,8 +18,10 @@ export function pictureWidth(picture) {
   return 20;
 }
 
-// The longest text a picture takes, for the input's maxlength; 0 when it does not say.
+// The longest text a picture takes, for the input's maxlength; 0 when it does not say. A
+// number's width counts its sign, separators and decimals, as the field shows them.
 export function pictureMaxLength(picture) {
-  const m = /^@s(\d+)/i.exec(String(picture ?? ""));
+  const p = String(picture ?? "");
+  const m = /^@s(\d+)/i.exec(p) ?? /^@[ne][-_]?(\d+)/i.exec(p);
   return m ? Number(m[1]) : 0;
 }

@@ -114,7 +114,12 @@ function layout(parent, container, draw, usable, buttonBar) {
         break;
       case "button":
         if (parent === 0 && buttonBar) buttonBar.append(button(c, draw, enabled));
-        else (row ?? gridRow(null)).cell.append(button(c, draw, enabled));
+        else {
+          const target = row ?? gridRow(null);
+          const b = button(c, draw, enabled);
+          if (b.classList.contains("lookup")) joinLookup(b, target, c);
+          target.cell.append(b);
+        }
         break;
       case "group":
         fullRow(group(c, draw, enabled));
@@ -325,6 +330,30 @@ function button(c, draw, enabled) {
     draw.post({ event: "press", control: c.id }, { focus: "server" }),
   );
   return node;
+}
+
+// A "..." button opens the lookup of the code field before it in its row: it stays out of the
+// Tab path (the field goes on to the next field), F2 in the field presses it, and it is named
+// for the field it looks up.
+function joinLookup(b, target, c) {
+  const fields = target.cell.querySelectorAll("input[type=text]");
+  const field = fields[fields.length - 1] ?? null;
+  const what = (target.prompt?.textContent ?? "").replace(/:\s*$/, "").trim();
+  b.tabIndex = -1;
+  b.dataset.lookup = "true";
+  b.setAttribute("aria-label", what ? `Buscar ${what}` : "Buscar");
+  b.title = `${String(c.tip ?? "").trim() || (what ? `Buscar ${what}` : "Buscar")} (F2)`;
+  if (!field) return;
+  field.setAttribute("aria-keyshortcuts", "F2");
+  field.addEventListener("keydown", (ev) => {
+    if (ev.key !== "F2" || ev.ctrlKey || ev.altKey || ev.shiftKey || b.disabled) return;
+    ev.preventDefault();
+    ev.stopPropagation();
+    // What was typed goes in first, so the lookup opens at it.
+    if (field.value !== (field.dataset.sent ?? field.dataset.shown))
+      field.dispatchEvent(new Event("change"));
+    b.click();
+  });
 }
 
 function group(c, draw, enabled) {
