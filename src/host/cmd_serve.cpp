@@ -29,7 +29,6 @@ std::string minutesText(double minutes) {
 }
 }  // namespace
 
-
 namespace {
 
 struct ServeArgs {

@@ -71,7 +71,8 @@ using classlib::Level;
 class QueryWindow : public core::Frame<classlib::WindowManager> {
  public:
   QueryWindow(const char* procedureName, const char* title)
-      : Frame(procedureName, title), tests_([this](std::string_view statement, const db::Status& st) {
+      : Frame(procedureName, title),
+        tests_([this](std::string_view statement, const db::Status& st) {
           return sqlFailed(statement, st, core::SqlRule::ClipboardCopy);
         }) {}
 

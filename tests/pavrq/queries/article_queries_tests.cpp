@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "db/database.h"
 #include "catalog_fixture.h"
+#include "db/database.h"
 #include "gxdata/request.h"
 
 namespace querytest {
