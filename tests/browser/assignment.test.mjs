@@ -14,6 +14,7 @@ import {
   EventLog,
   listRows,
   openEntry,
+  pickRow,
   signIn,
   windowTitled,
 } from "./support/ui.mjs";
@@ -35,18 +36,6 @@ after(async () => {
   await browser?.close();
   await host?.remove();
 });
-
-// Clicks the row of a list whose cell under `header` shows `text` and waits until it is the
-// highlighted one.
-async function pickRow(list, header, text) {
-  const column = await columnNumber(list, header);
-  const cell = list.locator(`tbody tr[data-row] td[data-column="${column}"]`, { hasText: text });
-  assert.equal(await cell.count(), 1, `one row of ${text}`);
-  await cell.click();
-  await list
-    .locator(`tbody tr[aria-selected="true"] td[data-column="${column}"]`, { hasText: text })
-    .waitFor();
-}
 
 async function column(list, header) {
   return (await cellsOfColumn(list, await columnNumber(list, header))).map((t) => t.trim());
@@ -71,10 +60,7 @@ test("a requisition is assigned globally, reviewed, one assignment deleted, anot
   const events = new EventLog(page);
   await signIn(page, base, DEMO_USER, host.passwords[DEMO_USER]);
   await chooseWarehouse(page, "01");
-  const press = async (win, use) => {
-    await events.settled();
-    await win.locator(`[data-use="${use}"]`).click();
-  };
+  const press = events.press.bind(events);
   const kEntry = "Asignación de Requisiciones";
   const kReview = "Revisa Asignaciones de Requisiciones";
 

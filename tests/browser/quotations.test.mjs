@@ -15,6 +15,7 @@ import {
   EventLog,
   listRows,
   openEntry,
+  pickRow,
   signIn,
   windowTitled,
 } from "./support/ui.mjs";
@@ -45,18 +46,6 @@ after(async () => {
   await host?.remove();
 });
 
-async function pickRow(list, header, text) {
-  const column = await columnNumber(list, header);
-  const row = list
-    .locator("tbody tr[data-row]")
-    .filter({ has: list.page().locator(`td[data-column="${column}"]`, { hasText: text }) });
-  await row.first().locator(`td[data-column="${column}"]`).click();
-  await list
-    .locator(`tbody tr[aria-selected="true"] td[data-column="${column}"]`, { hasText: text })
-    .first()
-    .waitFor();
-}
-
 test("a run limited to one supplier is previewed, generated and seen in the status query", async () => {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
   const page = await context.newPage();
@@ -70,17 +59,8 @@ test("a run limited to one supplier is previewed, generated and seen in the stat
   );
   assert.ok(Number(pending) > 0, "the demo has pending assignments of the supplier");
 
-  const type = async (win, use, value) => {
-    const field = win.locator(`[data-use="${use}"]`);
-    await field.fill(value);
-    await field.press("Tab");
-    await events.delivered((e) => e.event === "accept" && e.value === value, `${use} ${value}`);
-    await events.settled();
-  };
-  const press = async (win, use) => {
-    await events.settled();
-    await win.locator(`[data-use="${use}"]`).click();
-  };
+  const type = events.type.bind(events);
+  const press = events.press.bind(events);
 
   await openEntry(page, "&Requisiciones", "&Generación de Cotizaciones");
   const run = windowTitled(page, "Generación de Cotizaciones");
@@ -167,17 +147,8 @@ test("a range of requisitions prints to the preview and downloads as a PDF", asy
   const events = new EventLog(page);
   await signIn(page, base, DEMO_USER, host.passwords[DEMO_USER]);
   await chooseWarehouse(page, "01");
-  const type = async (win, use, value) => {
-    const field = win.locator(`[data-use="${use}"]`);
-    await field.fill(value);
-    await field.press("Tab");
-    await events.delivered((e) => e.event === "accept" && e.value === value, `${use} ${value}`);
-    await events.settled();
-  };
-  const press = async (win, use) => {
-    await events.settled();
-    await win.locator(`[data-use="${use}"]`).click();
-  };
+  const type = events.type.bind(events);
+  const press = events.press.bind(events);
 
   await page.click('.menubar [data-menu="&Requisiciones"]');
   await page.click('.menubar [data-menu-entry="&Informes de Requsición"]');

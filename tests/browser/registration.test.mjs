@@ -18,6 +18,7 @@ import {
   EventLog,
   listRows,
   openEntry,
+  pickRow,
   signIn,
   windowTitled,
 } from "./support/ui.mjs";
@@ -53,20 +54,6 @@ async function rowsBy(list, headers) {
   );
 }
 
-// Clicks the row of a list whose cell under `header` shows `text` and waits until it is the
-// highlighted one.
-async function pickRow(list, header, text) {
-  const column = await columnNumber(list, header);
-  const row = list
-    .locator(`tbody tr[data-row]`)
-    .filter({ has: list.page().locator(`td[data-column="${column}"]`, { hasText: text }) });
-  assert.equal(await row.count(), 1, `one row of ${text}`);
-  await row.locator(`td[data-column="${column}"]`).click();
-  await list
-    .locator(`tbody tr[aria-selected="true"] td[data-column="${column}"]`, { hasText: text })
-    .waitFor();
-}
-
 test("a requisition is registered with two items, sorted, annulled and gone from the list", async () => {
   const context = await browser.newContext({
     viewport: { width: 1600, height: 900 }, // the item list's quantities in view
@@ -79,14 +66,7 @@ test("a requisition is registered with two items, sorted, annulled and gone from
   await signIn(page, base, DEMO_USER, host.passwords[DEMO_USER]);
   await chooseWarehouse(page, "01");
 
-  // Types a field's value and leaves it with Tab; the procedure must take it in.
-  const type = async (win, use, value) => {
-    const field = win.locator(`[data-use="${use}"]`);
-    await field.fill(value);
-    await field.press("Tab");
-    await events.delivered((e) => e.event === "accept" && e.value === value, `${use} ${value}`);
-    await events.settled();
-  };
+  const type = events.type.bind(events);
   // Waits until a list of the browse shows this many rows.
   const rowCount = (use, n) =>
     page.waitForFunction(
@@ -96,10 +76,7 @@ test("a requisition is registered with two items, sorted, annulled and gone from
         ).length === count,
       [use, n],
     );
-  const press = async (win, use) => {
-    await events.settled();
-    await win.locator(`[data-use="${use}"]`).click();
-  };
+  const press = events.press.bind(events);
 
   await openEntry(page, "&Requisiciones", "&Solicitudes");
   const browse = windowTitled(page, "Requisiciones");

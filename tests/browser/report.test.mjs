@@ -49,17 +49,8 @@ test("the summary by article is previewed page by page and downloaded as a PDF",
   await signIn(page, base, DEMO_USER, host.passwords[DEMO_USER]);
   await chooseWarehouse(page, "01");
 
-  const type = async (win, use, value) => {
-    const field = win.locator(`[data-use="${use}"]`);
-    await field.fill(value);
-    await field.press("Tab");
-    await events.delivered((e) => e.event === "accept" && e.value === value, `${use} ${value}`);
-    await events.settled();
-  };
-  const press = async (win, use) => {
-    await events.settled();
-    await win.locator(`[data-use="${use}"]`).click();
-  };
+  const type = events.type.bind(events);
+  const press = events.press.bind(events);
 
   // The entry sits in the submenu "&Informes de Requsición" of "&Requisiciones".
   await page.click('.menubar [data-menu="&Requisiciones"]');

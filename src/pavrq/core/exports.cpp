@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "gxdata/request.h"
 #include "pavrq/assignment/assignment_windows.h"
 #include "pavrq/assignment/supplier_assignment.h"
 #include "pavrq/core/procedure.h"
@@ -78,6 +79,19 @@ const Export* findExport(std::string_view name) {
   for (const Export& e : exports())
     if (e.exportName == wanted) return &e;
   return nullptr;
+}
+
+void (*procedureOf(std::string_view name))() {
+  const Export* e = findExport(name);
+  return e ? e->procedure : nullptr;
+}
+
+bool runExport(std::string_view name, uint8_t request) {
+  void (*procedure)() = procedureOf(name);
+  if (!procedure) return false;
+  gxdata::GLOBALREQUEST = request;
+  procedure();
+  return true;
 }
 
 }  // namespace pavrq::core

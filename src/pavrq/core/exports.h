@@ -3,6 +3,7 @@
 // its window title and the procedure itself (empty while it is not built yet).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -84,5 +85,9 @@ struct Export {
 const std::vector<Export>& exports();
 // The export of a name ("PAVRQ:FRMRQU", "FrmRQU", any case); nullptr when there is none.
 const Export* findExport(std::string_view name);
+// The procedure of an export by name; nullptr when there is none or it is not built yet.
+void (*procedureOf(std::string_view name))();
+// Runs an export's procedure under `request` (put in GLOBALREQUEST); false when it is not there.
+bool runExport(std::string_view name, uint8_t request);
 
 }  // namespace pavrq::core

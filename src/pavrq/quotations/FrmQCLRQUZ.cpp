@@ -3,7 +3,7 @@
 #include "gxdata/globals.h"
 #include "gxdata/tables.h"
 #include "pavrq/classification/classification_form.h"
-#include "pavrq/core/exports.h"
+#include "pavrq/classification/common_checks.h"
 #include "pavrq/quotations/quotations.h"
 #include "siblings/pavent.h"
 #include "siblings/toblin.h"
@@ -12,22 +12,8 @@ namespace pavrq {
 
 namespace {
 
-void (*requisitionLookup())() {
-  const core::Export* e = core::findExport("PAVRQ:SLCRQURQUI");
-  return e ? e->procedure : nullptr;
-}
-
 const classification::BoundCheck kChecks[] = {
-    {"NroRequisicion",
-     [](std::string_view v) {
-       auto& RQU = gxdata::RQU();
-       RQU.clear();
-       RQU.COMPANIA = GLO::CIAUSR;
-       RQU.BODEGA = GLO::BODEGA;
-       RQU.NRO_RQU = v;
-     },
-     [] { return gxdata::RQU().get(gxdata::RQU().RQULLAVE).ok(); }, requisitionLookup,
-     [] { return gxdata::RQU().NRO_RQU.str(); }},
+    classification::requisitionNumberCheck(),
     {"Via",
      [](std::string_view v) {
        gxdata::VIA().clear();
@@ -53,16 +39,7 @@ const classification::BoundCheck kChecks[] = {
      },
      [] { return gxdata::FUN().get(gxdata::FUN().FUNLLAVE).ok(); },
      [] { return &toblin::SLCFUNCATG; }, [] { return gxdata::FUN().IDFUNCIONARIO.str(); }},
-    {"Articulo",
-     [](std::string_view v) {
-       auto& ART = gxdata::ART();
-       ART.clear();
-       ART.COMPANIA = GLO::CIAUSR;
-       ART.BODEGA = GLO::BODEGA;
-       ART.ARTICULO = v;
-     },
-     [] { return gxdata::ART().get(gxdata::ART().ARTLLAVE).ok(); }, [] { return &toblin::SLCART; },
-     [] { return gxdata::ART().ARTICULO.str(); }},
+    classification::articleCheck("Articulo"),
     {"Proveedor",
      [](std::string_view v) {
        gxdata::PRO().clear();

@@ -4,7 +4,7 @@
 #include "gxdata/globals.h"
 #include "gxdata/tables.h"
 #include "pavrq/classification/classification_form.h"
-#include "pavrq/core/exports.h"
+#include "pavrq/classification/common_checks.h"
 #include "pavrq/reports/report_windows.h"
 #include "siblings/toblin.h"
 #include "siblings/tobran.h"
@@ -13,22 +13,8 @@ namespace pavrq {
 
 namespace {
 
-void (*requisitionLookup())() {
-  const core::Export* e = core::findExport("PAVRQ:SLCRQURQUI");
-  return e ? e->procedure : nullptr;
-}
-
 const classification::BoundCheck kChecks[] = {
-    {"NroRequisicion",
-     [](std::string_view v) {
-       auto& RQU = gxdata::RQU();
-       RQU.clear();
-       RQU.COMPANIA = GLO::CIAUSR;
-       RQU.BODEGA = GLO::BODEGA;
-       RQU.NRO_RQU = v;
-     },
-     [] { return gxdata::RQU().get(gxdata::RQU().RQULLAVE).ok(); }, requisitionLookup,
-     [] { return gxdata::RQU().NRO_RQU.str(); }},
+    classification::requisitionNumberCheck(),
     {"Grupo Articulo",
      [](std::string_view v) {
        gxdata::GRA().clear();
@@ -36,16 +22,7 @@ const classification::BoundCheck kChecks[] = {
      },
      [] { return gxdata::GRA().get(gxdata::GRA().GRALLAVE).ok(); }, [] { return &tobran::BRWGRA; },
      [] { return gxdata::GRA().GRUPOART.str(); }},
-    {"Articulos",
-     [](std::string_view v) {
-       auto& ART = gxdata::ART();
-       ART.clear();
-       ART.COMPANIA = GLO::CIAUSR;
-       ART.BODEGA = GLO::BODEGA;
-       ART.ARTICULO = v;
-     },
-     [] { return gxdata::ART().get(gxdata::ART().ARTLLAVE).ok(); }, [] { return &toblin::SLCART; },
-     [] { return gxdata::ART().ARTICULO.str(); }},
+    classification::articleCheck("Articulos"),
     {"Fecha Solicitud", {}, {}, {}, {}, true},
 };
 

@@ -41,15 +41,6 @@ constexpr const char* kTotals = "TOTALIZADAS";
 constexpr const char* kRangeMissing = "Indique campos solicitados";
 constexpr const char* kRangeMissingCaption = "Revise";
 
-// Runs an export of the module under `request`; false when it is not there.
-bool runExport(const char* name, uint8_t request) {
-  const core::Export* e = core::findExport(name);
-  if (!e || !e->procedure) return false;
-  gxdata::GLOBALREQUEST = request;
-  e->procedure();
-  return true;
-}
-
 using classlib::Level;
 
 struct Vars {};
@@ -137,7 +128,7 @@ class WinSlcRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
       const bool from = control == fromLookup_;
       auto& RQU = gxdata::RQU();
       RQU.NRO_RQU = from ? GLO::NRO_D : GLO::NRO_H;
-      runExport("PAVRQ:SLCRQURQUI", gxdata::kSelect);
+      core::runExport("PAVRQ:SLCRQURQUI", gxdata::kSelect);
       window_.display();
       // Completed or not, the number is what the buffer holds; the first proposes the last.
       if (from) {
@@ -152,11 +143,11 @@ class WinSlcRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
     if (control == accept_) {
       window_.update();
       if (rt::upper(rt::clip(GLO::ESTADORQU.view())) == kTotals) {
-        runExport("PAVRQ:RPTRQIRES", gxdata::kNoRequest);
+        core::runExport("PAVRQ:RPTRQIRES", gxdata::kNoRequest);
       } else if (consultation_) {
-        runExport("PAVRQ:SLCRQURQUI", gxdata::kNoRequest);
+        core::runExport("PAVRQ:SLCRQURQUI", gxdata::kNoRequest);
       } else if (!GLO::NRO_D.blank() && !GLO::NRO_H.blank()) {
-        runExport("PAVRQ:RPTRQURQUI", gxdata::kNoRequest);
+        core::runExport("PAVRQ:RPTRQURQUI", gxdata::kNoRequest);
       } else {
         rt::message(kRangeMissing, kRangeMissingCaption, rt::Icon::Exclamation);
         window_.select(from_);
@@ -183,7 +174,7 @@ class WinSlcRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
     RQU.BODEGA = GLO::BODEGA;
     RQU.NRO_RQU = number;
     if (RQU.get(RQU.RQULLAVE).ok()) return Level::Benign;
-    if (runExport("PAVRQ:SLCRQURQUI", gxdata::kSelect) &&
+    if (core::runExport("PAVRQ:SLCRQURQUI", gxdata::kSelect) &&
         gxdata::GLOBALRESPONSE == gxdata::kCompleted) {
       number = RQU.NRO_RQU;
       window_.display();

@@ -44,10 +44,7 @@ class WinclaRQUWindow : public classification::ClassificationWindow {
 
   void accepted() override {
     GLO::FILTRADO = reports::summaryFilter(GLO::QCL, datePicture_);
-    if (const core::Export* e = core::findExport("PAVRQ:RPTRQIRESCLA"); e && e->procedure) {
-      gxdata::GLOBALREQUEST = gxdata::kNoRequest;
-      e->procedure();
-    }
+    core::runExport("PAVRQ:RPTRQIRESCLA", gxdata::kNoRequest);
   }
 
  private:

@@ -79,6 +79,18 @@ export async function cellsOfColumn(list, column) {
   return list.locator(`tbody tr[data-row] td[data-column="${column}"]`).allTextContents();
 }
 
+// Clicks the row of a list whose cell under `header` shows `text` and waits until it is the
+// highlighted one.
+export async function pickRow(list, header, text) {
+  const column = await columnNumber(list, header);
+  const cell = list.locator(`tbody tr[data-row] td[data-column="${column}"]`, { hasText: text });
+  assert.equal(await cell.count(), 1, `one row of ${text}`);
+  await cell.click();
+  await list
+    .locator(`tbody tr[aria-selected="true"] td[data-column="${column}"]`, { hasText: text })
+    .waitFor();
+}
+
 // The window-protocol events a page posts, in order, with the answers they got.
 export class EventLog {
   constructor(page) {
@@ -122,6 +134,21 @@ export class EventLog {
     }
     const seen = this.answered.slice(this.taken).map((p) => p.event);
     assert.fail(`no ${what} was posted; posted since: ${JSON.stringify(seen)}`);
+  }
+
+  // Types a field's value and leaves it with Tab; the procedure must take it in.
+  async type(win, use, value) {
+    const field = win.locator(`[data-use="${use}"]`);
+    await field.fill(value);
+    await field.press("Tab");
+    await this.delivered((e) => e.event === "accept" && e.value === value, `${use} ${value}`);
+    await this.settled();
+  }
+
+  // Presses a button once everything posted before has been answered.
+  async press(win, use) {
+    await this.settled();
+    await win.locator(`[data-use="${use}"]`).click();
   }
 
   // Waits until every event posted so far has its answer and the page has drawn it.
