@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "host/commands.h"
-#include "host/procedures.h"
-#include "host/worker_process.h"
+#include "host/cli/commands.h"
+#include "host/common/procedures.h"
+#include "host/worker/worker_process.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
 #include "runtime/window/display.h"

@@ -1,7 +1,7 @@
 // What a connection string looks like when it is shown.
 #include <gtest/gtest.h>
 
-#include "host/connection.h"
+#include "host/common/connection.h"
 
 namespace {
 

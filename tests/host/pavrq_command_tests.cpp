@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "db/database.h"
-#include "host/play_script.h"
-#include "host/schema_tables.h"
-#include "host/table_counts.h"
+#include "host/cli/schema_tables.h"
+#include "host/cli/table_counts.h"
+#include "host/play/play_script.h"
 #include "support/test_database.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/play.h"
+#include "host/play/play.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
 #include "runtime/window/display.h"

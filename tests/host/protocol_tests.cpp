@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/protocol.h"
-#include "host/protocol_apply.h"
+#include "host/protocol/protocol.h"
+#include "host/protocol/protocol_apply.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
 #include "runtime/window/display.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <regex>
 
-#include "host/password.h"
 #include "host/server_fixture.h"
+#include "host/web/password.h"
 #include "keoserv/admin.h"
 #include "keoserv/codes.h"
 #include "keoserv/keoserv.h"

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "gxdata/globals.h"
-#include "host/commands.h"
-#include "host/procedures.h"
-#include "host/sign_in_throttle.h"
+#include "host/cli/commands.h"
+#include "host/common/procedures.h"
+#include "host/web/sign_in_throttle.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
 #include "runtime/window/display.h"

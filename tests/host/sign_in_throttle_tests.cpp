@@ -1,7 +1,7 @@
 // The sign-in slowing on a clock of the test's own: the schedule, the attempt counted before its
 // check, concurrent attempts, what a success or an unchecked attempt takes back, and the bounds
 // on what it holds.
-#include "host/sign_in_throttle.h"
+#include "host/web/sign_in_throttle.h"
 
 #include <gtest/gtest.h>
 

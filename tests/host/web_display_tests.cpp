@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "host/protocol.h"
-#include "host/web_display.h"
-#include "host/web_display_thread.h"
+#include "host/protocol/protocol.h"
+#include "host/web/web_display.h"
+#include "host/web/web_display_thread.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
 #include "runtime/window/display.h"

@@ -1,0 +1,25 @@
+// The demo's users, made by `pavrq db init --demo`: "demo", who works in both warehouses of the
+// demo company, and "compras2", who works in the plant warehouse only; both in the group
+// "COMP" with every right on every procedure of the module and on the rights window (KEO045).
+//
+// A password comes from the settings ([Demo] Password= / Password2= of PAVRQ.INI, or
+// PAVRQ_DEMO_PASSWORD / PAVRQ_DEMO_PASSWORD2), else it is made at random and printed once, on
+// the run that creates the user. A user already there keeps their password, and rights rows
+// already there are left as they are.
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "db/status.h"
+#include "host/common/host_settings.h"
+
+namespace host {
+
+inline constexpr std::string_view kDemoUser = "demo";
+inline constexpr std::string_view kDemoUser2 = "compras2";
+inline constexpr std::string_view kDemoGroup = "COMP";
+
+db::Status ensureDemoUsers(const HostSettings& settings, std::ostream& out);
+
+}  // namespace host
