@@ -1,8 +1,6 @@
 #include "db/database.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
 
 #include "db/detail/session.h"
@@ -242,29 +240,6 @@ Status exec(std::string_view statement) {
     return detail::fromDriver(e);
   }
   return Status::OK();
-}
-
-std::string resolveConnectionString(std::string_view fromCommandLine,
-                                    std::string_view settingsFile) {
-  if (!fromCommandLine.empty()) return std::string(fromCommandLine);
-  if (const char* env = std::getenv("PAVRQ_DB"); env && *env) return env;
-  std::ifstream in{std::string(settingsFile)};
-  std::string line, section;
-  while (std::getline(in, line)) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (line.size() > 1 && line.front() == '[' && line.back() == ']') {
-      section = line.substr(1, line.size() - 2);
-      continue;
-    }
-    const auto eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    if (rt::upper(section) == "DATOS" && rt::upper(rt::clip(line.substr(0, eq))) == "DATABASE") {
-      std::string v = line.substr(eq + 1);
-      while (!v.empty() && v.front() == ' ') v.erase(0, 1);
-      if (!v.empty()) return v;
-    }
-  }
-  return "sqlite:pavrq.db";
 }
 
 uint64_t rowsReadOnThisThread() {

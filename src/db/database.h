@@ -28,12 +28,6 @@ void disconnectThisThread();
 // Runs a statement that returns no rows on this thread's connection (schema work, pragmas).
 Status exec(std::string_view statement);
 
-// The connection string to use: the one given on the command line when not empty, else the
-// environment variable PAVRQ_DB, else the "Database" entry of section [Datos] of the settings
-// file (PAVRQ.INI), else the embedded default "sqlite:pavrq.db".
-std::string resolveConnectionString(std::string_view fromCommandLine,
-                                    std::string_view settingsFile = "PAVRQ.INI");
-
 // Counts the rows the table layer has read on this thread (reads by key, positioned reads and
 // SQL statements); lists use it to show that they read a page, not the table.
 uint64_t rowsReadOnThisThread();

@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 #include "host/common/connection.h"
+#include "host/common/host_settings.h"
 
 namespace host {
 
@@ -15,7 +16,7 @@ void addDatabaseOption(CLI::App& command, std::string& connection) {
 
 bool openExistingDatabase(const std::string& connection, const std::string& command,
                           std::ostream& err) {
-  const db::Status st = openDatabase(db::resolveConnectionString(connection), true);
+  const db::Status st = openDatabase(resolveConnectionString(connection), true);
   if (st.ok()) return true;
   err << "pavrq " << command << ": " << st.text() << "\n";
   return false;

@@ -65,7 +65,7 @@ int runServe(const ServeArgs& args) {
   options.maxWorkers = args.maxWorkers > 0 ? args.maxWorkers : settings.maxWorkers;
   options.idleMinutes = args.idleMinutes > 0 ? args.idleMinutes : settings.idleMinutes;
   options.hostNames = hostNames(settings.hosts);
-  options.connection = db::resolveConnectionString(args.connection);
+  options.connection = resolveConnectionString(args.connection);
   if (!openExistingDatabase(args.connection, "serve", std::cerr)) return 1;
   options.workerBinary = selfBinary();
   if (options.workerBinary.empty()) {

@@ -6,6 +6,7 @@
 #include "host/cli/schema_tables.h"
 #include "host/cli/table_counts.h"
 #include "host/common/connection.h"
+#include "host/common/host_settings.h"
 
 namespace host {
 namespace {
@@ -48,7 +49,7 @@ void printSummary(const ContentSummary& s, std::ostream& out) {
 }  // namespace
 
 int runDbDescribe(const DbOptions& options, std::ostream& out, std::ostream& err) {
-  const std::string connection = db::resolveConnectionString(options.connection);
+  const std::string connection = resolveConnectionString(options.connection);
   if (db::Status st = openDatabase(connection, true); !st.ok()) {
     err << "pavrq db describe: " << st.text() << "\n";
     return 1;

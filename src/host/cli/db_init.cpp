@@ -11,7 +11,7 @@
 namespace host {
 
 int runDbInit(const DbOptions& options, std::ostream& out, std::ostream& err) {
-  const std::string connection = db::resolveConnectionString(options.connection);
+  const std::string connection = resolveConnectionString(options.connection);
   if (db::Status st = openDatabase(connection, false); !st.ok()) {
     err << "pavrq db init: " << st.text() << "\n";
     return 1;

@@ -40,6 +40,14 @@ HostSettings loadHostSettings(std::string_view settingsFile) {
   return s;
 }
 
+std::string resolveConnectionString(std::string_view fromCommandLine,
+                                    std::string_view settingsFile) {
+  if (!fromCommandLine.empty()) return std::string(fromCommandLine);
+  const classlib::Settings ini{std::string(settingsFile)};
+  const std::string named = entry(ini, "Datos", "Database", "PAVRQ_DB", "");
+  return named.empty() ? "sqlite:pavrq.db" : named;
+}
+
 std::string companyNameSetting(std::string_view company, std::string_view settingsFile) {
   const classlib::Settings ini{std::string(settingsFile)};
   return ini.get("Empresas", company, "");

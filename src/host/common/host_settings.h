@@ -8,8 +8,7 @@
 //   [Demo] Password=                   PAVRQ_DEMO_PASSWORD  password of the demo user "demo"
 //   [Demo] Password2=                  PAVRQ_DEMO_PASSWORD2 password of the demo user "compras2"
 //   [Empresas] C01=Name                                     a company's name for the screens
-//
-// The database is resolved apart (db::resolveConnectionString: --db, PAVRQ_DB, [Datos]).
+//   [Datos] Database=sqlite:pavrq.db   PAVRQ_DB             the database (a --db given wins)
 #pragma once
 
 #include <string>
@@ -29,6 +28,12 @@ struct HostSettings {
 // Reads the settings file (a missing file is no error) and the environment. A number that does
 // not read, or is not above 0, keeps the default.
 HostSettings loadHostSettings(std::string_view settingsFile = "PAVRQ.INI");
+
+// The connection string to use: the one given on the command line when not empty, else
+// PAVRQ_DB, else the "Database" entry of [Datos] in the settings file, else the embedded
+// default "sqlite:pavrq.db".
+std::string resolveConnectionString(std::string_view fromCommandLine,
+                                    std::string_view settingsFile = "PAVRQ.INI");
 
 // The name of a company as the settings give it ([Empresas]), "" when they do not.
 std::string companyNameSetting(std::string_view company,
