@@ -46,6 +46,11 @@ class Declared : public Frame<Manager> {
   classlib::BrowseView& view(std::string_view use) { return *views_.at(listIndex(use)); }
 
   classlib::Level takeAccepted(rt::ControlId control) override {
+    for (const OrderControl& o : orderEntries_) {
+      if (o.control != control) continue;
+      (void)lists_[o.list]->locate(this->window().at(control).screen);
+      return classlib::Level::Notify;
+    }
     for (size_t i = 0; i < codes_.size(); ++i) {
       const CodeFieldDecl<Vars>& c = decl_.codes[i];
       if (c.applies && !c.applies(vars_)) continue;
@@ -53,6 +58,21 @@ class Declared : public Frame<Manager> {
       if (control == codes_[i].button) return pressLookup(i);
     }
     return Frame<Manager>::takeAccepted(control);
+  }
+
+  // Choosing a tab that an order names shows its list in that order; the same order again
+  // keeps a header sort in force.
+  classlib::Level takeFieldEvent(const rt::Event& e) override {
+    if (e.kind == rt::EventKind::TabChanged && !orderTabs_.empty()) {
+      const rt::ControlId shown = this->window().at(e.control).selectedTab;
+      for (const OrderControl& o : orderTabs_) {
+        if (o.control != shown) continue;
+        classlib::BrowseList& l = *lists_[o.list];
+        if (l.view().order() != o.order) (void)l.setOrder(o.order);  // a failure was shown
+        return classlib::Level::Notify;
+      }
+    }
+    return Frame<Manager>::takeFieldEvent(e);
   }
 
   std::function<void()> childProcedure(int number) override {
@@ -129,6 +149,12 @@ class Declared : public Frame<Manager> {
   struct CodeControls {
     rt::ControlId field = rt::kNoControl, button = rt::kNoControl;
   };
+  // A tab or entry field that an order of a list names.
+  struct OrderControl {
+    rt::ControlId control = rt::kNoControl;
+    size_t list = 0;
+    int order = 0;  // 1-based, as the view numbers its orders
+  };
 
   void build() {
     rt::Window& w = this->window();
@@ -169,6 +195,14 @@ class Declared : public Frame<Manager> {
     }
     for (const CodeFieldDecl<Vars>& c : decl_.codes)
       codes_.push_back({w.idOf(c.field), c.button.empty() ? rt::kNoControl : w.idOf(c.button)});
+    for (size_t i = 0; i < decl_.lists.size(); ++i) {
+      const Rows<OrderDecl>& orders = decl_.lists[i].orders;
+      for (size_t k = 0; k < orders.size(); ++k) {
+        const int order = static_cast<int>(k) + 1;
+        if (!orders[k].tab.empty()) orderTabs_.push_back({w.idOf(orders[k].tab), i, order});
+        if (!orders[k].entry.empty()) orderEntries_.push_back({w.idOf(orders[k].entry), i, order});
+      }
+    }
   }
 
   void addListControl(rt::Window& w, const ControlDecl<Vars>& c) {
@@ -236,6 +270,7 @@ class Declared : public Frame<Manager> {
   std::vector<std::unique_ptr<classlib::BrowseList>> lists_;
   std::unique_ptr<HeaderSortComponent> sorts_;
   std::vector<CodeControls> codes_;
+  std::vector<OrderControl> orderTabs_, orderEntries_;
 };
 
 }  // namespace pavrq::core

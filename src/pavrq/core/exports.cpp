@@ -7,7 +7,6 @@
 #include "pavrq/assignment/assignment_windows.h"
 #include "pavrq/assignment/supplier_assignment.h"
 #include "pavrq/core/procedure.h"
-#include "pavrq/queries/queries.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
 
@@ -21,30 +20,15 @@ uint8_t validaAsgExport(std::string_view requisition, std::string_view item,
   return VALIDAASG(requisition, item, article, mode);
 }
 
-// The module's exports that are not declared yet: the host shows those without a procedure as
-// not available. A declared procedure (core/procedure.h) brings its own row, which takes the
-// place of a row here with the same export name.
+// The module's exports that are not procedures: its start and end, and the checks that callers
+// run by name. Every procedure brings its own row from its declaration (core/procedure.h); a
+// row here with the same export name would give way to it.
 const std::vector<Export>& undeclared() {
   static const std::vector<Export> table = {
       {"PAVRQ:INIT", "", "", nullptr},
       {"PAVRQ:KILL", "", "", nullptr},
-      {"PAVRQ:SLCART", "Pavrq:SlcART", "Consulta de Articulos", SlcART},
-      {"PAVRQ:SLCPROGSAP", "Pavrq:SlcPROGSAP", "Grupos de Articulos que Suministra", SlcPROGSAP},
-      {"PAVRQ:SLCPROASG", "Pavrq:SlcPROasg", "Asignaciones por Proveedor", SlcPROasg},
-      {"PAVRQ:SLCARTGSAP", "Pavrq:SlcARTGSAP", "Quien Suministra Articulos", SlcARTGSAP},
-      {"PAVRQ:SLCGSAGSAP", "Pavrq:SlcGSAGSAP", "Ranking de Proveedores", SlcGSAGSAP},
-      {"PAVRQ:SLCARTQVIA", "Pavrq:SlcARTqvia", "Articulos Cantidades - Via", SlcARTqvia},
-      {"PAVRQ:WINASIGNARQU", "pavrq:WinAsignaRQU", "Asignación de Requisiciones", WinAsignaRQU},
-      {"PAVRQ:WINGENRQUAUTO", "pavrq:WinGenRquAuto", "Generación de Requisiciones Automáticas",
-       nullptr},
-      {"PAVRQ:BRWGSAP", "pAVRQ:BrwGSAP", "Grupos de Suministros por Proveedor", nullptr},
       {"PAVRQ:VALIDAASG", "", "", nullptr, checkOf<validaAsgExport>()},
-      {"PAVRQ:ASIGNARQU", "pavrq:AsignaRQU", "Asignación de Requisiciones", AsignaRQU},
       {"PAVRQ:VALIDATRARQUI", "", "", nullptr, checkOf<VALIDATRARQUI>()},
-      {"PAVRQ:REVASSGRQU", "Pavrq:RevAssgRQU", "Revisa Asignaciones de Requisiciones", RevAssgRQU},
-      {"PAVRQ:WINCONFIRMA", "Pavrq:winConfirma", "Confirmacion", winConfirma},
-      {"PAVRQ:FRMGSAP", "pavrq:FrmGSAP", "Registro de Grupos de Suministros por Proveedor",
-       nullptr},
   };
   return table;
 }

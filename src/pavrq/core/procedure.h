@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct Rows : std::vector<T> {
   using std::vector<T>::vector;
   Rows() {}
 };
+
+// The rows of `parts` one after another (a declaration's controls made of shared parts).
+template <class T>
+Rows<T> concat(std::initializer_list<Rows<T>> parts) {
+  Rows<T> out;
+  for (const Rows<T>& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
 
 // Who a procedure is.
 struct Identity {
@@ -70,6 +79,8 @@ struct OrderDecl {
   std::string key{};  // the key's name in its table ("RQULLAVE")
   classlib::LocatorKind locator = classlib::LocatorKind::None;
   std::string locatorField{};  // a component of the key ("RQU:NRO_RQU")
+  std::string tab{};           // the tab that shows the list in this order ("" for none)
+  std::string entry{};         // the entry field whose accepted text positions it in this order
 };
 
 // A list over a table (a control of kind List with the same use label).
@@ -174,6 +185,9 @@ std::vector<std::string> labelProblems(const Declaration<Vars>& d) {
       if (!b->empty()) named.push_back(*b);
     if (!l.follows.empty()) named.push_back(l.follows);
     if (!l.entryLocator.empty()) named.push_back(l.entryLocator);
+    for (const OrderDecl& o : l.orders)
+      for (const std::string* n : {&o.tab, &o.entry})
+        if (!n->empty()) named.push_back(*n);
   }
   for (const CodeFieldDecl<Vars>& c : d.codes) {
     named.push_back(c.field);

@@ -1,136 +1,143 @@
 // SlcARTGSAP: "Quien Suministra Articulos". The articles of the user's warehouse with their
 // stock on hand and period balance, the suppliers of the highlighted article's supply group,
 // and the contacts of the highlighted supplier.
-#include <array>
 #include <cmath>
 
 #include "gxdata/globals.h"
 #include "gxdata/tables.h"
+#include "pavrq/core/declared_frame.h"
+#include "pavrq/queries/catalog_reads.h"
 #include "pavrq/queries/queries.h"
-#include "pavrq/queries/query_window.h"
 #include "runtime/expr/binding_table.h"
 
 namespace pavrq {
 
 namespace {
 
-using namespace queries::catalog;
+// ----- The declaration. -----
 
-constexpr const char* kProcedureName = "Pavrq:SlcARTGSAP";
-constexpr const char* kTitle = "Quien Suministra Articulos";
+struct Vars {
+  gxdata::ART_Table& ART;
+  gxdata::GSAP_Table& GSAP;
+  gxdata::PROT_Table& PROT;
+};
+using Kind = core::SpecKind;
+using core::kRestricted;
+constexpr auto kRight = rt::Justify::Right;
 
-constexpr auto kWindow = std::to_array<ControlSpec>({
-    {Kind::Sheet, "?CurrentTab", "", ""},
-    {Kind::Tab, "?Tab:1", "Por Articulo", "?CurrentTab"},
-    {Kind::Entry, "?ART:ARTICULO", "Articulo:", "?Tab:1", "@s16", "Código del Articulo"},
-    {Kind::Tab, "?Tab:2", "Por Descripcion", "?CurrentTab"},
-    {Kind::Entry, "?ART:DESCRIPCION", "Descripcion :", "?Tab:2", "@s60",
-     "Descripción del Articulo"},
-    {Kind::List, "?Browse:1", "", ""},
-    {Kind::Button, "?Select:2", "&Seleccionar", ""},
-    {Kind::Group, "?Group:1", "Proveedores Que lo Suministran", ""},
-    {Kind::List, "?List", "", "?Group:1"},
-    {Kind::Group, "?Group:2", "Contactos", ""},
-    {Kind::List, "?List:2", "", "?Group:2"},
-    {Kind::Button, "?Close", "Salir", ""},
-    {Kind::Button, "?Help", "Ayuda", ""},
-});
+constexpr const char* kArticles = "?Browse:1";
+constexpr const char* kSuppliers = "?List";
+constexpr const char* kContacts = "?List:2";
 
-const std::array<ListSpec, 3> kLists{{
-    {"?Browse:1",
-     {{"Articulo", "@s16", 16, "ART:ARTICULO"},
-      {"Descripción", "@s60", 60, "ART:DESCRIPCION"},
-      {"Cantidad Inicial", "@n12.2", 16, "SAI:Q_INICIAL"},
-      {"Existencia", "@n-17.2", 17, "LOC:EXIST"},
-      {"Grupo", "@s2", 5, "ART:UPG"},
-      {"Descripcion", "@s30", 30, "GSA:DESCRIPCION"},
-      {"Existencia Periodo", "@n12.2", 18, "SAI:EXIST"},
-      {"Costo", "@n14.2", 14, "SAI:COSTO"},
-      {"Bodega", "@s2", 6, "ART:BODEGA"},
-      {"", "@n10", 0, "ART:CNSART"},
-      {"", "@s20", 0, "ART:COMPANIA"}},
-     {{"Upg", 5, 6}}},
-    {"?List",
-     {{"Proveedor", "@s10", 10, "GSAP:IDTERCERO"},
-      {"Razón Social", "@s60", 60, "PRO:RAZONSOCIAL"},
-      {"Teléfono", "@s35", 35, "PRO:TELEFONOS"},
-      {"Dirección", "@s10", 10, "PRO:DIRECCION"},
-      {"", "@s20", 0, "GSAP:COMPANIA"},
-      {"", "@s2", 0, "GSAP:BODEGA"},
-      {"", "@s4", 0, "GSAP:UPG"}}},
-    {"?List:2",
-     {{"Nombre", "@s35", 35, "PROT:NOMBRE"},
-      {"Teléfono del usuario", "@s12", 20, "PROT:TELEFONO"},
-      {"Email", "@s40", 40, "PROT:EMAIL"},
-      {"Sexo", "@s1", 4, "PROT:SEXO"},
-      {"Dirección del usuario", "@s30", 30, "PROT:DIRECCION"}}},
-}};
+const core::Declaration<Vars> kSlcARTGSAP{
+    .identity = {.exportName = "PAVRQ:SLCARTGSAP",
+                 .procedureName = "Pavrq:SlcARTGSAP",
+                 .title = "Quien Suministra Articulos",
+                 .run = SlcARTGSAP},
+    .controls = core::concat<core::ControlDecl<Vars>>({
+        queries::catalog::articleSearchControls<Vars>("Articulo:"),
+        {
+            {Kind::List, kArticles},
+            {Kind::Button, "?Select:2", "&Seleccionar", "", "", "", {}, kRestricted},
+            {Kind::Group, "?Group:1", "Proveedores Que lo Suministran"},
+            {Kind::List, kSuppliers, "", "", "", "?Group:1"},
+            {Kind::Group, "?Group:2", "Contactos"},
+            {Kind::List, kContacts, "", "", "", "?Group:2"},
+            {Kind::Button, "?Close", "Salir", "", "", "", {}, kRestricted},
+            {Kind::Button, "?Help", "Ayuda", "", "", "", {}, kRestricted},
+        },
+    }),
+    .lists =
+        {
+            {
+                .use = kArticles,
+                .table = [](Vars& v) -> db::Table& { return v.ART; },
+                .columns = {{"Articulo", "@s16", 16, "ART:ARTICULO"},
+                            {"Descripción", "@s60", 60, "ART:DESCRIPCION"},
+                            {"Cantidad Inicial", "@n12.2", 16, "SAI:Q_INICIAL", kRight},
+                            {"Existencia", "@n-17.2", 17, "LOC:EXIST", kRight},
+                            {"Grupo", "@s2", 5, "ART:UPG"},
+                            {"Descripcion", "@s30", 30, "GSA:DESCRIPCION"},
+                            {"Existencia Periodo", "@n12.2", 18, "SAI:EXIST", kRight},
+                            {"Costo", "@n14.2", 14, "SAI:COSTO", kRight},
+                            {"Bodega", "@s2", 6, "ART:BODEGA"},
+                            {"", "@n10", 0, "ART:CNSART", kRight},
+                            {"", "@s20", 0, "ART:COMPANIA"}},
+                .groups = {{"Upg", 5, 6}},
+                .buttons = {"", "", "", "?Select:2"},
+                .orders = queries::catalog::articleOrders(),
+                .range = 2,
+                .prime = queries::catalog::primeUsersArticles<Vars>,
+                .headerSort = true,
+            },
+            {
+                .use = kSuppliers,
+                .table = [](Vars& v) -> db::Table& { return v.GSAP; },
+                .columns = {{"Proveedor", "@s10", 10, "GSAP:IDTERCERO"},
+                            {"Razón Social", "@s60", 60, "PRO:RAZONSOCIAL"},
+                            {"Teléfono", "@s35", 35, "PRO:TELEFONOS"},
+                            {"Dirección", "@s10", 10, "PRO:DIRECCION"},
+                            {"", "@s20", 0, "GSAP:COMPANIA"},
+                            {"", "@s2", 0, "GSAP:BODEGA"},
+                            {"", "@s4", 0, "GSAP:UPG"}},
+                .orders = {{"GSAPLLAVE", classlib::LocatorKind::Step, "GSAP:IDTERCERO"}},
+                // The suppliers of the highlighted article's group.
+                .range = 3,
+                .prime =
+                    [](Vars& v) {
+                      v.GSAP.COMPANIA = GLO::CIAUSR;
+                      v.GSAP.BODEGA = GLO::BODEGA;
+                      v.GSAP.UPG = v.ART.UPG;
+                    },
+                .follows = kArticles,
+                .headerSort = true,
+            },
+            {
+                .use = kContacts,
+                .table = [](Vars& v) -> db::Table& { return v.PROT; },
+                .columns = {{"Nombre", "@s35", 35, "PROT:NOMBRE"},
+                            {"Teléfono del usuario", "@s12", 20, "PROT:TELEFONO"},
+                            {"Email", "@s40", 40, "PROT:EMAIL"},
+                            {"Sexo", "@s1", 4, "PROT:SEXO"},
+                            {"Dirección del usuario", "@s30", 30, "PROT:DIRECCION"}},
+                .orders = {{"PROTLLAVE1", classlib::LocatorKind::Step, "PROT:IDCONTACTO"}},
+                // The highlighted supplier's contacts.
+                .range = 1,
+                .prime = [](Vars& v) { v.PROT.IDTERCERO = v.GSAP.IDTERCERO; },
+                .follows = kSuppliers,
+            },
+        },
+};
+const core::Registration kRegistered(kSlcARTGSAP);
 
-constexpr std::array kRestrictable{"?Select:2", "?ART:ARTICULO", "?Help", "?Close",
-                                   "?ART:DESCRIPCION"};
+// ----- The procedure. -----
 
-class SlcARTGSAPWindow : public QueryWindow {
+class SlcARTGSAPWindow : public core::Declared<classlib::WindowManager, Vars> {
  public:
   SlcARTGSAPWindow()
-      : QueryWindow(kProcedureName, kTitle),
+      : Declared(kSlcARTGSAP, {gxdata::ART(), gxdata::GSAP(), gxdata::PROT()}),
         ART_(gxdata::ART()),
         GSA_(gxdata::GSA()),
-        SAI_(gxdata::SAI()),
         GSAP_(gxdata::GSAP()),
-        PRO_(gxdata::PRO()),
-        PROT_(gxdata::PROT()),
-        articleView_(ART_),
-        supplierView_(GSAP_),
-        contactView_(PROT_) {
-    buildWindow(window_, kWindow, kLists, [this](std::string_view use) {
-      return use == "?ART:ARTICULO" ? rt::Binding::of(ART_.ARTICULO)
-                                    : rt::Binding::of(ART_.DESCRIPCION);
-    });
-    articles_ = &addQueryList("?Browse:1", articleView_, "?Select:2");
-    suppliers_ = &addQueryList("?List", supplierView_);
-    contacts_ = &addQueryList("?List:2", contactView_, "", false);
-    registerLists();
-    tabOrder("?Tab:1", *articles_, 1);
-    tabOrder("?Tab:2", *articles_, 2);
-    entryLocator("?ART:ARTICULO", *articles_);
-    entryLocator("?ART:DESCRIPCION", *articles_);
-    setControls({kRestrictable.begin(), kRestrictable.end()});
-  }
+        PRO_(gxdata::PRO()) {}
 
-  Level setup() override {
-    ART_.COMPANIA = GLO::CIAUSR;
-    ART_.BODEGA = GLO::BODEGA;
-    GSAP_.COMPANIA = GLO::CIAUSR;
-    GSAP_.BODEGA = GLO::BODEGA;
-
+  classlib::Level setup() override {
     articleNames_.bind("loc:exist", &exist_);
-    articleView_.setNames(&articleNames_);
-    articleView_.addRowValue("LOC:EXIST");
-    articleView_.addRelated(GSA_);
-    articleView_.addRelated(SAI_);
-    articleView_.setFillRow([this] { fillArticle(); });
-    articleView_.addOrder(&ART_.ARTLLAVE, classlib::LocatorKind::Entry, "ART:ARTICULO");
-    articleView_.addOrder(&ART_.ARTLLAVE5, classlib::LocatorKind::Entry, "ART:DESCRIPCION");
-    articleView_.setRange(2);
+    classlib::BrowseView& articles = view(kArticles);
+    articles.setNames(&articleNames_);
+    articles.addRowValue("LOC:EXIST");
+    articles.addRelated(GSA_);
+    articles.addRelated(gxdata::SAI());
+    articles.setFillRow([this] { fillArticle(); });
 
-    supplierView_.addRelated(PRO_);
-    supplierView_.setFillRow([this] {
+    classlib::BrowseView& suppliers = view(kSuppliers);
+    suppliers.addRelated(PRO_);
+    suppliers.setFillRow([this] {
       PRO_.clear();
       PRO_.IDTERCERO = GSAP_.IDTERCERO;
-      readOrClear(PRO_, PRO_.PROLLAVE);
+      queries::catalog::readOrClear(PRO_, PRO_.PROLLAVE);
     });
-    supplierView_.addOrder(&GSAP_.GSAPLLAVE, classlib::LocatorKind::Step, "GSAP:IDTERCERO");
-    suppliers_->follow(*articles_, [this] {
-      GSAP_.COMPANIA = GLO::CIAUSR;
-      GSAP_.BODEGA = GLO::BODEGA;
-      GSAP_.UPG = ART_.UPG;
-    });
-    supplierView_.setRange(3);
-
-    contactView_.addOrder(&PROT_.PROTLLAVE1, classlib::LocatorKind::Step, "PROT:IDCONTACTO");
-    contacts_->follow(*suppliers_, [this] { PROT_.IDTERCERO = GSAP_.IDTERCERO; });
-    contactView_.setRange(1);
-    return Frame::setup();
+    return Declared::setup();
   }
 
  private:
@@ -141,22 +148,18 @@ class SlcARTGSAPWindow : public QueryWindow {
     GSA_.COMPANIA = GLO::CIAUSR;
     GSA_.BODEGA = GLO::BODEGA;
     GSA_.UPG = ART_.UPG;
-    readOrClear(GSA_, GSA_.GSALLAVE);
-    exist_ = std::round(stockOnHand(ART_.BODEGA.view(), ART_.ARTICULO.view()) * 100) / 100;
+    queries::catalog::readOrClear(GSA_, GSA_.GSALLAVE);
+    exist_ =
+        std::round(queries::catalog::stockOnHand(ART_.BODEGA.view(), ART_.ARTICULO.view()) * 100) /
+        100;
   }
 
   gxdata::ART_Table& ART_;
   gxdata::GSA_Table& GSA_;
-  gxdata::SAI_Table& SAI_;
   gxdata::GSAP_Table& GSAP_;
   gxdata::PRO_Table& PRO_;
-  gxdata::PROT_Table& PROT_;
   double exist_ = 0;  // LOC:EXIST of the article row being filled
   rt::expr::BindingTable articleNames_;
-  classlib::BrowseView articleView_, supplierView_, contactView_;
-  classlib::BrowseList* articles_ = nullptr;
-  classlib::BrowseList* suppliers_ = nullptr;
-  classlib::BrowseList* contacts_ = nullptr;
 };
 
 }  // namespace

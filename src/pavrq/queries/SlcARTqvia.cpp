@@ -4,160 +4,180 @@
 // order that followed.
 //
 // "Cantidad en Via" shows LOC:Q_VIA, which nothing computes: it stays at zero.
-#include <array>
-
 #include "gxdata/globals.h"
 #include "gxdata/tables.h"
+#include "pavrq/core/declared_frame.h"
+#include "pavrq/queries/catalog_reads.h"
 #include "pavrq/queries/queries.h"
-#include "pavrq/queries/query_window.h"
+#include "pavrq/queries/requisition_state.h"
 #include "runtime/expr/binding_table.h"
 
 namespace pavrq {
 
 namespace {
 
-using namespace queries::catalog;
+// ----- The declaration. -----
 
-constexpr const char* kProcedureName = "Pavrq:SlcARTqvia";
-constexpr const char* kTitle = "Articulos Cantidades - Via";
+struct Vars {
+  gxdata::ART_Table& ART;
+  gxdata::RQUI_Table& RQUI;
+  gxdata::RQUZ_Table& RQUZ;
+  gxdata::PRO_Table& PRO;
+};
+using Kind = core::SpecKind;
+using core::kRestricted;
+constexpr auto kRight = rt::Justify::Right;
 
-constexpr auto kWindow = std::to_array<ControlSpec>({
-    {Kind::Sheet, "?CurrentTab", "", ""},
-    {Kind::Tab, "?Tab:1", "Por Articulo", "?CurrentTab"},
-    {Kind::Entry, "?ART:ARTICULO", "Articulo :", "?Tab:1", "@s16", "Código del Articulo"},
-    {Kind::Tab, "?Tab:2", "Por Descripcion", "?CurrentTab"},
-    {Kind::Entry, "?ART:DESCRIPCION", "Descripcion :", "?Tab:2", "@s60",
-     "Descripción del Articulo"},
-    {Kind::List, "?Browse:1", "", ""},
-    {Kind::Button, "?Select:2", "&Seleccionar", ""},
-    {Kind::Sheet, "?Sheet2", "", ""},
-    {Kind::Tab, "?Tab:3", "Requisiciones", "?Sheet2"},
-    {Kind::List, "?List", "", "?Tab:3"},
-    {Kind::Tab, "?Tab:4", "Asignaciones", "?Sheet2"},
-    {Kind::Display, "?PRO:RAZONSOCIAL", "", "?Tab:4", "@s60"},
-    {Kind::List, "?List:2", "", "?Tab:4"},
-    {Kind::Button, "?Close", "Salir", ""},
-    {Kind::Button, "?Help", "Ayuda", ""},
-});
+constexpr const char* kArticles = "?Browse:1";
+constexpr const char* kItems = "?List";
+constexpr const char* kAssignments = "?List:2";
 
-const std::array<ListSpec, 3> kLists{{
-    {"?Browse:1",
-     {{"Articulo", "@s16", 16, "ART:ARTICULO"},
-      {"Descripción", "@s60", 60, "ART:DESCRIPCION"},
-      {"Marca", "@s15", 15, "ART:MARCA"},
-      {"Cantidad en Via", "@n-10.2", 15, "LOC:Q_VIA"},
-      {"Existencia", "@n-18.2", 18, "LOC:EXIST"},
-      {"Bodega", "@s2", 6, "ART:BODEGA"},
-      {"", "@n10", 0, "ART:CNSART"},
-      {"", "@s20", 0, "ART:COMPANIA"}}},
-    {"?List",
-     {{"Nro", "@s16", 16, "RQU:NRO_RQU"},
-      {"Item", "@s4", 4, "RQUI:ITEM_RQU"},
-      {"Q Solicitada", "@n12.2", 12, "RQUI:Q_SOLICITADA"},
-      {"", "@s40", 0, "RQUI:CNSRQU"},
-      {"", "@s16", 0, "RQUI:ARTICULO"},
-      {"", "@s40", 0, "RQU:CNSRQU"}}},
-    {"?List:2",
-     {{"Proveedor", "@s20", 20, "RQUZ:IDTERCERO"},
-      {"Nro", "@s16", 16, "CTZ:NRO_CTZ"},
-      {"Item", "@s4", 4, "RQUZ:ITEM_CTZ"},
-      {"Nro", "@s16", 16, "OCP:NRO_OC"},
-      {"Item Oc", "@s4", 7, "OCPI:ITEM_OC"},
-      {"Tipo Req", "@s1", 8, "RQUZ:TIPO_REQ"},
-      {"", "@s60", 0, "PRO:RAZONSOCIAL"},
-      {"", "@s40", 0, "RQUZ:CNSRQU"},
-      {"", "@s40", 0, "RQUZ:CNSCTZ"},
-      {"", "@s4", 0, "RQUZ:ITEM_RQU"},
-      {"", "@s16", 0, "RQUZ:ARTICULO"}},
-     {{"Cotizacion", 2, 3}, {"Orden de Compra", 4, 5}}},
-}};
+const core::Declaration<Vars> kSlcARTqvia{
+    .identity = {.exportName = "PAVRQ:SLCARTQVIA",
+                 .procedureName = "Pavrq:SlcARTqvia",
+                 .title = "Articulos Cantidades - Via",
+                 .run = SlcARTqvia},
+    .controls = core::concat<core::ControlDecl<Vars>>({
+        queries::catalog::articleSearchControls<Vars>("Articulo :"),
+        {
+            {Kind::List, kArticles},
+            {Kind::Button, "?Select:2", "&Seleccionar", "", "", "", {}, kRestricted},
+            {Kind::Sheet, "?Sheet2"},
+            {Kind::Tab, "?Tab:3", "Requisiciones", "", "", "?Sheet2"},
+            {Kind::List, kItems, "", "", "", "?Tab:3"},
+            {Kind::Tab, "?Tab:4", "Asignaciones", "", "", "?Sheet2"},
+            {Kind::Display, "?PRO:RAZONSOCIAL", "", "@s60", "", "?Tab:4",
+             [](Vars& v) { return rt::Binding::of(v.PRO.RAZONSOCIAL); }},
+            {Kind::List, kAssignments, "", "", "", "?Tab:4"},
+            {Kind::Button, "?Close", "Salir", "", "", "", {}, kRestricted},
+            {Kind::Button, "?Help", "Ayuda", "", "", "", {}, kRestricted},
+        },
+    }),
+    .lists =
+        {
+            {
+                .use = kArticles,
+                .table = [](Vars& v) -> db::Table& { return v.ART; },
+                .columns = {{"Articulo", "@s16", 16, "ART:ARTICULO"},
+                            {"Descripción", "@s60", 60, "ART:DESCRIPCION"},
+                            {"Marca", "@s15", 15, "ART:MARCA"},
+                            {"Cantidad en Via", "@n-10.2", 15, "LOC:Q_VIA", kRight},
+                            {"Existencia", "@n-18.2", 18, "LOC:EXIST", kRight},
+                            {"Bodega", "@s2", 6, "ART:BODEGA"},
+                            {"", "@n10", 0, "ART:CNSART", kRight},
+                            {"", "@s20", 0, "ART:COMPANIA"}},
+                .buttons = {"", "", "", "?Select:2"},
+                .orders = queries::catalog::articleOrders(),
+                .range = 2,
+                .prime = queries::catalog::primeUsersArticles<Vars>,
+                .headerSort = true,
+            },
+            {
+                .use = kItems,
+                .table = [](Vars& v) -> db::Table& { return v.RQUI; },
+                .columns = {{"Nro", "@s16", 16, "RQU:NRO_RQU"},
+                            {"Item", "@s4", 4, "RQUI:ITEM_RQU"},
+                            {"Q Solicitada", "@n12.2", 12, "RQUI:Q_SOLICITADA", kRight},
+                            {"", "@s40", 0, "RQUI:CNSRQU"},
+                            {"", "@s16", 0, "RQUI:ARTICULO"},
+                            {"", "@s40", 0, "RQU:CNSRQU"}},
+                // Every item of the article code, whatever its requisition's company or
+                // warehouse.
+                .orders = {{"RQUILLAVE1", classlib::LocatorKind::Step, "RQUI:CNSRQU"}},
+                .range = 1,
+                .prime = [](Vars& v) { v.RQUI.ARTICULO = v.ART.ARTICULO; },
+                .follows = kArticles,
+                .headerSort = true,
+            },
+            {
+                .use = kAssignments,
+                .table = [](Vars& v) -> db::Table& { return v.RQUZ; },
+                .columns = {{"Proveedor", "@s20", 20, "RQUZ:IDTERCERO"},
+                            {"Nro", "@s16", 16, "CTZ:NRO_CTZ"},
+                            {"Item", "@s4", 4, "RQUZ:ITEM_CTZ"},
+                            {"Nro", "@s16", 16, "OCP:NRO_OC"},
+                            {"Item Oc", "@s4", 7, "OCPI:ITEM_OC"},
+                            {"Tipo Req", "@s1", 8, "RQUZ:TIPO_REQ"},
+                            {"", "@s60", 0, "PRO:RAZONSOCIAL"},
+                            {"", "@s40", 0, "RQUZ:CNSRQU"},
+                            {"", "@s40", 0, "RQUZ:CNSCTZ"},
+                            {"", "@s4", 0, "RQUZ:ITEM_RQU"},
+                            {"", "@s16", 0, "RQUZ:ARTICULO"}},
+                .groups = {{"Cotizacion", 2, 3}, {"Orden de Compra", 4, 5}},
+                .orders = {{"RQUZLLAVE", classlib::LocatorKind::Step, "RQUZ:ARTICULO"}},
+                .range = 2,
+                .prime =
+                    [](Vars& v) {
+                      v.RQUZ.CNSRQU = v.RQUI.CNSRQU;
+                      v.RQUZ.ITEM_RQU = v.RQUI.ITEM_RQU;
+                    },
+                .follows = kItems,
+                .headerSort = true,
+            },
+        },
+};
+const core::Registration kRegistered(kSlcARTqvia);
 
-constexpr std::array kRestrictable{"?Select:2", "?Close", "?Help", "?ART:ARTICULO",
-                                   "?ART:DESCRIPCION"};
+// ----- The procedure. -----
 
-class SlcARTqviaWindow : public QueryWindow {
+class SlcARTqviaWindow : public core::Declared<classlib::WindowManager, Vars> {
  public:
   SlcARTqviaWindow()
-      : QueryWindow(kProcedureName, kTitle),
+      : Declared(kSlcARTqvia, {gxdata::ART(), gxdata::RQUI(), gxdata::RQUZ(), gxdata::PRO()}),
         ART_(gxdata::ART()),
         RQUI_(gxdata::RQUI()),
         RQU_(gxdata::RQU()),
         RQUZ_(gxdata::RQUZ()),
         PRO_(gxdata::PRO()),
         CTZ_(gxdata::CTZ()),
-        OCPI_(gxdata::OCPI()),
-        OCP_(gxdata::OCP()),
-        articleView_(ART_),
-        itemView_(RQUI_),
-        assignmentView_(RQUZ_) {
-    buildWindow(window_, kWindow, kLists, [this](std::string_view use) -> rt::Binding {
-      if (use == "?ART:ARTICULO") return rt::Binding::of(ART_.ARTICULO);
-      if (use == "?ART:DESCRIPCION") return rt::Binding::of(ART_.DESCRIPCION);
-      return rt::Binding::of(PRO_.RAZONSOCIAL);
-    });
-    articles_ = &addQueryList("?Browse:1", articleView_, "?Select:2");
-    items_ = &addQueryList("?List", itemView_);
-    assignments_ = &addQueryList("?List:2", assignmentView_);
-    registerLists();
-    tabOrder("?Tab:1", *articles_, 1);
-    tabOrder("?Tab:2", *articles_, 2);
-    entryLocator("?ART:ARTICULO", *articles_);
-    entryLocator("?ART:DESCRIPCION", *articles_);
-    setControls({kRestrictable.begin(), kRestrictable.end()});
-  }
+        tests_([this](std::string_view statement, const db::Status& st) {
+          return sqlFailed(statement, st, core::SqlRule::ClipboardCopy);
+        }) {}
 
-  Level setup() override {
-    ART_.COMPANIA = GLO::CIAUSR;
-    ART_.BODEGA = GLO::BODEGA;
+  classlib::Level setup() override {
     names_.bind("loc:q_via", &onTheWay_);
     names_.bind("loc:exist", &exist_);
-    articleView_.setNames(&names_);
-    articleView_.addRowValue("LOC:Q_VIA");
-    articleView_.addRowValue("LOC:EXIST");
-    articleView_.setFillRow(
-        [this] { exist_ = stockOnHand(ART_.BODEGA.view(), ART_.ARTICULO.view()); });
-    articleView_.addOrder(&ART_.ARTLLAVE, classlib::LocatorKind::Entry, "ART:ARTICULO");
-    articleView_.addOrder(&ART_.ARTLLAVE5, classlib::LocatorKind::Entry, "ART:DESCRIPCION");
-    articleView_.setRange(2);
+    classlib::BrowseView& articles = view(kArticles);
+    articles.setNames(&names_);
+    articles.addRowValue("LOC:Q_VIA");
+    articles.addRowValue("LOC:EXIST");
+    articles.setFillRow([this] {
+      exist_ = queries::catalog::stockOnHand(ART_.BODEGA.view(), ART_.ARTICULO.view());
+    });
 
-    // Every item of the article code, whatever its requisition's company or warehouse.
-    itemView_.addRelated(RQU_);
-    itemView_.setFillRow([this] {
+    classlib::BrowseView& items = view(kItems);
+    items.addRelated(RQU_);
+    items.setFillRow([this] {
       RQU_.clear();
       RQU_.CNSRQU = RQUI_.CNSRQU;
-      readOrClear(RQU_, RQU_.RQULLAVE0);
+      queries::catalog::readOrClear(RQU_, RQU_.RQULLAVE0);
     });
-    itemView_.addOrder(&RQUI_.RQUILLAVE1, classlib::LocatorKind::Step, "RQUI:CNSRQU");
-    items_->follow(*articles_, [this] { RQUI_.ARTICULO = ART_.ARTICULO; });
-    itemView_.setRange(1);
 
-    for (db::Table* t : {static_cast<db::Table*>(&PRO_), static_cast<db::Table*>(&CTZ_),
-                         static_cast<db::Table*>(&OCPI_), static_cast<db::Table*>(&OCP_)})
-      assignmentView_.addRelated(*t);
-    assignmentView_.setFillRow([this] { fillAssignment(); });
-    assignmentView_.addOrder(&RQUZ_.RQUZLLAVE, classlib::LocatorKind::Step, "RQUZ:ARTICULO");
-    assignments_->follow(*items_, [this] {
-      RQUZ_.CNSRQU = RQUI_.CNSRQU;
-      RQUZ_.ITEM_RQU = RQUI_.ITEM_RQU;
-    });
-    assignmentView_.setRange(2);
+    classlib::BrowseView& assignments = view(kAssignments);
+    for (db::Table* t :
+         {static_cast<db::Table*>(&PRO_), static_cast<db::Table*>(&CTZ_),
+          static_cast<db::Table*>(&gxdata::OCPI()), static_cast<db::Table*>(&gxdata::OCP())})
+      assignments.addRelated(*t);
+    assignments.setFillRow([this] { fillAssignment(); });
     // The supplier's name above the list is the highlighted assignment's.
-    assignments_->onNewSelection([this] {
-      if (assignments_->selected() == 0) PRO_.clear();
+    classlib::BrowseList& assignmentList = list(kAssignments);
+    assignmentList.onNewSelection([this, &assignmentList] {
+      if (assignmentList.selected() == 0) PRO_.clear();
       window_.display();
     });
-    return Frame::setup();
+    return Declared::setup();
   }
 
  private:
   void fillAssignment() {
+    using queries::catalog::readOrClear;
     PRO_.clear();
     PRO_.IDTERCERO = RQUZ_.IDTERCERO;
     readOrClear(PRO_, PRO_.PROLLAVE);
     CTZ_.clear();
     CTZ_.CNSCTZ = RQUZ_.CNSCTZ;
     readOrClear(CTZ_, CTZ_.CTZLLAVE0);
-    followToPurchaseOrder();
+    tests_.followUp(queries::FollowUpForm::ToOrder);
   }
 
   gxdata::ART_Table& ART_;
@@ -166,15 +186,10 @@ class SlcARTqviaWindow : public QueryWindow {
   gxdata::RQUZ_Table& RQUZ_;
   gxdata::PRO_Table& PRO_;
   gxdata::CTZ_Table& CTZ_;
-  gxdata::OCPI_Table& OCPI_;
-  gxdata::OCP_Table& OCP_;
+  queries::StateTests tests_;
   double onTheWay_ = 0;  // LOC:Q_VIA
   double exist_ = 0;     // LOC:EXIST of the article row being filled
   rt::expr::BindingTable names_;
-  classlib::BrowseView articleView_, itemView_, assignmentView_;
-  classlib::BrowseList* articles_ = nullptr;
-  classlib::BrowseList* items_ = nullptr;
-  classlib::BrowseList* assignments_ = nullptr;
 };
 
 }  // namespace

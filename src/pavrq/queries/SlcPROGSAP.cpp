@@ -1,14 +1,14 @@
 // SlcPROGSAP: "Grupos de Articulos que Suministra". For the supplier typed or chosen, the
 // supply groups it serves in the user's company and warehouse, and the articles of the
 // highlighted group, whatever their company or warehouse.
-#include <array>
 #include <string>
 
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
+#include "pavrq/core/declared_frame.h"
+#include "pavrq/queries/catalog_reads.h"
 #include "pavrq/queries/queries.h"
-#include "pavrq/queries/query_window.h"
 #include "runtime/expr/binding_table.h"
 #include "runtime/text.h"
 #include "siblings/toblin.h"
@@ -17,49 +17,90 @@ namespace pavrq {
 
 namespace {
 
-using namespace queries::catalog;
+// ----- The declaration. -----
 
-constexpr const char* kProcedureName = "Pavrq:SlcPROGSAP";
-constexpr const char* kTitle = "Grupos de Articulos que Suministra";
+struct Vars {
+  gxdata::GSAP_Table& GSAP;
+  gxdata::PRO_Table& PRO;
+  gxdata::ART_Table& ART;
+  std::string& group;  // the highlighted group's code, clipped and in capitals
+};
+using Kind = core::SpecKind;
+using core::kRestricted;
 
-constexpr auto kWindow = std::to_array<ControlSpec>({
-    {Kind::Entry, "?glo:IDTERCERO", "Proveedor : ", "", "@s20", ""},
-    {Kind::Button, "?CallLookup", "...", ""},
-    {Kind::Sheet, "?CurrentTab", "", ""},
-    {Kind::Tab, "?Tab:1", "Por Proveedor", "?CurrentTab"},
-    {Kind::Display, "?PRO:RAZONSOCIAL", "", "?Tab:1", "@s60"},
-    {Kind::List, "?Browse:1", "", ""},
-    {Kind::Button, "?Select:2", "&Seleccionar", ""},
-    {Kind::Sheet, "?Sheet2", "", ""},
-    {Kind::Tab, "?Tab:2", "Articulo", "?Sheet2"},
-    {Kind::List, "?List", "", "?Tab:2"},
-    {Kind::Button, "?Close", "Salir", ""},
-    {Kind::Button, "?Help", "Ayuda", ""},
-});
-
-const std::array<ListSpec, 2> kLists{{
-    {"?Browse:1",
-     {{"Grupo", "@s2", 5, "GSAP:UPG"},
-      {"Descripcion", "@s30", 30, "GSA:DESCRIPCION"},
-      {"Comprador", "@s20", 20, "GSA:COMPRADOR"},
-      {"", "@s20", 0, "GSAP:COMPANIA"},
-      {"", "@s2", 0, "GSAP:BODEGA"},
-      {"", "@s20", 0, "GSAP:IDTERCERO"},
-      {"", "@s20", 0, "GSA:COMPANIA"},
-      {"", "@s2", 0, "GSA:BODEGA"},
-      {"", "@s4", 0, "GSA:UPG"}}},
-    {"?List",
-     {{"Articulo", "@s16", 16, "ART:ARTICULO"},
-      {"Descripcion", "@s60", 60, "ART:DESCRIPCION"},
-      {"", "@s20", 0, "ART:COMPANIA"},
-      {"", "@s2", 0, "ART:BODEGA"},
-      {"", "@s4", 0, "ART:UPG"},
-      {"", "@n10", 0, "ART:CNSART"}}},
-}};
-
-constexpr std::array kRestrictable{"?CallLookup", "?glo:IDTERCERO", "?Select:2", "?Close", "?Help"};
-
+constexpr const char* kGroups = "?Browse:1";
+constexpr const char* kArticles = "?List";
 constexpr int kSupplierLookup = 1;  // SLCPROCATG
+
+const core::Declaration<Vars> kSlcPROGSAP{
+    .identity = {.exportName = "PAVRQ:SLCPROGSAP",
+                 .procedureName = "Pavrq:SlcPROGSAP",
+                 .title = "Grupos de Articulos que Suministra",
+                 .run = SlcPROGSAP},
+    .controls =
+        {
+            {Kind::Entry, "?glo:IDTERCERO", "Proveedor : ", "@s20", "", "",
+             [](Vars&) { return rt::Binding::of(GLO::IDTERCERO); }, kRestricted},
+            {Kind::Button, "?CallLookup", "...", "", "", "", {}, kRestricted},
+            {Kind::Sheet, "?CurrentTab"},
+            {Kind::Tab, "?Tab:1", "Por Proveedor", "", "", "?CurrentTab"},
+            {Kind::Display, "?PRO:RAZONSOCIAL", "", "@s60", "", "?Tab:1",
+             [](Vars& v) { return rt::Binding::of(v.PRO.RAZONSOCIAL); }},
+            {Kind::List, kGroups},
+            {Kind::Button, "?Select:2", "&Seleccionar", "", "", "", {}, kRestricted},
+            {Kind::Sheet, "?Sheet2"},
+            {Kind::Tab, "?Tab:2", "Articulo", "", "", "?Sheet2"},
+            {Kind::List, kArticles, "", "", "", "?Tab:2"},
+            {Kind::Button, "?Close", "Salir", "", "", "", {}, kRestricted},
+            {Kind::Button, "?Help", "Ayuda", "", "", "", {}, kRestricted},
+        },
+    .lists =
+        {
+            {
+                .use = kGroups,
+                .table = [](Vars& v) -> db::Table& { return v.GSAP; },
+                .columns = {{"Grupo", "@s2", 5, "GSAP:UPG"},
+                            {"Descripcion", "@s30", 30, "GSA:DESCRIPCION"},
+                            {"Comprador", "@s20", 20, "GSA:COMPRADOR"},
+                            {"", "@s20", 0, "GSAP:COMPANIA"},
+                            {"", "@s2", 0, "GSAP:BODEGA"},
+                            {"", "@s20", 0, "GSAP:IDTERCERO"},
+                            {"", "@s20", 0, "GSA:COMPANIA"},
+                            {"", "@s2", 0, "GSA:BODEGA"},
+                            {"", "@s4", 0, "GSA:UPG"}},
+                .buttons = {"", "", "", "?Select:2"},
+                .orders = {{"GSAPLLAVE3", classlib::LocatorKind::Step, "GSAP:COMPANIA"}},
+                // The supplier in the PRO buffer.
+                .range = 1,
+                .prime = [](Vars& v) { v.GSAP.IDTERCERO = v.PRO.IDTERCERO; },
+                .headerSort = true,
+            },
+            {
+                .use = kArticles,
+                .table = [](Vars& v) -> db::Table& { return v.ART; },
+                .columns = {{"Articulo", "@s16", 16, "ART:ARTICULO"},
+                            {"Descripcion", "@s60", 60, "ART:DESCRIPCION"},
+                            {"", "@s20", 0, "ART:COMPANIA"},
+                            {"", "@s2", 0, "ART:BODEGA"},
+                            {"", "@s4", 0, "ART:UPG"},
+                            {"", "@n10", 0, "ART:CNSART", rt::Justify::Right}},
+                .prime = [](Vars& v) { v.group = rt::upper(rt::clip(v.GSAP.UPG.view())); },
+                .follows = kGroups,
+                .headerSort = true,
+            },
+        },
+    // The supplier typed: one that PRO holds shows its groups; any other opens the selector.
+    .codes = {{.field = "?glo:IDTERCERO",
+               .button = "?CallLookup",
+               .code = [](Vars&) -> rt::TextBase& { return GLO::IDTERCERO; },
+               .table = [](Vars& v) -> db::Table& { return v.PRO; },
+               .key = "PROLLAVE",
+               .putKey = [](Vars& v) { v.PRO.IDTERCERO = GLO::IDTERCERO; },
+               .copyBack = [](Vars& v) { GLO::IDTERCERO = v.PRO.IDTERCERO; },
+               .child = kSupplierLookup}},
+    .children = {{kSupplierLookup, toblin::SLCPROCATG}},
+};
+const core::Registration kRegistered(kSlcPROGSAP);
 
 constexpr const char* kUsersGroups = "(gsap:compania = glo:ciausr and gsap:bodega = glo:bodega)";
 // An article belongs to the highlighted group when its group code, without trailing blanks and
@@ -67,125 +108,68 @@ constexpr const char* kUsersGroups = "(gsap:compania = glo:ciausr and gsap:bodeg
 // into the statement, so the list reads a page whatever the table holds.
 constexpr const char* kGroupsArticles = "ART:UPG <> '' AND UPPER(ART:UPG) = loc:upg";
 
-class SlcPROGSAPWindow : public QueryWindow {
+// ----- The procedure. -----
+
+struct QueryState {
+  std::string group_;
+};
+
+class SlcPROGSAPWindow : private QueryState, public core::Declared<classlib::WindowManager, Vars> {
  public:
   SlcPROGSAPWindow()
-      : QueryWindow(kProcedureName, kTitle),
+      : Declared(kSlcPROGSAP, {gxdata::GSAP(), gxdata::PRO(), gxdata::ART(), group_}),
         GSAP_(gxdata::GSAP()),
-        GSA_(gxdata::GSA()),
-        PRO_(gxdata::PRO()),
-        ART_(gxdata::ART()),
-        groupView_(GSAP_),
-        articleView_(ART_) {
-    buildWindow(window_, kWindow, kLists, [this](std::string_view use) {
-      return use == "?PRO:RAZONSOCIAL" ? rt::Binding::of(PRO_.RAZONSOCIAL)
-                                       : rt::Binding::of(GLO::IDTERCERO);
-    });
-    groups_ = &addQueryList("?Browse:1", groupView_, "?Select:2");
-    articles_ = &addQueryList("?List", articleView_);
-    registerLists();
-    supplierField_ = window_.idOf("?glo:IDTERCERO");
-    lookupButton_ = window_.idOf("?CallLookup");
-    setControls({kRestrictable.begin(), kRestrictable.end()});
-  }
+        GSA_(gxdata::GSA()) {}
 
-  Level setup() override {
+  classlib::Level setup() override {
     primeArticle();
     names_.bind("glo:ciausr", &GLO::CIAUSR);
     names_.bind("glo:bodega", &GLO::BODEGA);
     names_.bind("loc:upg", [this] { return rt::expr::Value(group_); });
 
-    groupView_.setNames(&names_);
-    groupView_.addRelated(GSA_);
-    groupView_.setFillRow([this] {
+    classlib::BrowseView& groups = view(kGroups);
+    groups.setNames(&names_);
+    groups.addRelated(GSA_);
+    groups.setFillRow([this] {
       GSA_.clear();
       GSA_.COMPANIA = GLO::CIAUSR;
       GSA_.BODEGA = GLO::BODEGA;
       GSA_.UPG = GSAP_.UPG;
-      readOrClear(GSA_, GSA_.GSALLAVE);
+      queries::catalog::readOrClear(GSA_, GSA_.GSALLAVE);
     });
-    groupView_.addOrder(&GSAP_.GSAPLLAVE3, classlib::LocatorKind::Step, "GSAP:COMPANIA");
-    GSAP_.IDTERCERO = PRO_.IDTERCERO;
-    groupView_.setRange(1);
-    (void)groupView_.setFilter(kUsersGroups);  // a constant that parses
+    (void)groups.setFilter(kUsersGroups);  // a constant that parses
 
-    articleView_.setNames(&names_);
-    (void)articleView_.setFilter(kGroupsArticles);
-    articles_->follow(*groups_, [this] { group_ = rt::upper(rt::clip(GSAP_.UPG.view())); });
-    return Frame::setup();
+    classlib::BrowseView& articles = view(kArticles);
+    articles.setNames(&names_);
+    (void)articles.setFilter(kGroupsArticles);
+    return Declared::setup();
   }
 
-  Level takeEvent(const rt::Event& e) override {
+  classlib::Level takeEvent(const rt::Event& e) override {
     // The supplier selector always starts with this parameter, whatever another left there.
     GLO::STRING = "Proveedor";
     primeArticle();
-    return QueryWindow::takeEvent(e);
+    return Declared::takeEvent(e);
   }
 
-  Level takeAccepted(rt::ControlId control) override {
-    if (control == supplierField_) {
-      acceptSupplier();
-      return Level::Notify;
-    }
-    if (control == lookupButton_) {
-      update();
-      PRO_.IDTERCERO = GLO::IDTERCERO;
-      if (run(kSupplierLookup, gxdata::kSelect) == gxdata::kCompleted)
-        GLO::IDTERCERO = PRO_.IDTERCERO;
-      refresh();
-      return Level::Notify;
-    }
-    return QueryWindow::takeAccepted(control);
-  }
-
-  std::function<void()> childProcedure(int number) override {
-    if (number == kSupplierLookup) return toblin::SLCPROCATG;
-    return {};
+ protected:
+  // The groups of the supplier in the PRO buffer, and the window shown again.
+  void codeAccepted(const core::CodeFieldDecl<Vars>&) override {
+    GSAP_.IDTERCERO = gxdata::PRO().IDTERCERO;
+    view(kGroups).refreshRange();
+    (void)list(kGroups).home();  // a failed read was shown by the list
   }
 
  private:
   void primeArticle() {
-    ART_.COMPANIA = GLO::CIAUSR;
-    ART_.BODEGA = GLO::BODEGA;
-  }
-
-  // The supplier typed: one that PRO holds shows its groups; any other opens the selector.
-  void acceptSupplier() {
-    if (GLO::IDTERCERO.clipped().empty() && !window_.at(supplierField_).required) {
-      window_.display();
-      return;
-    }
-    PRO_.IDTERCERO = GLO::IDTERCERO;
-    if (PRO_.get(PRO_.PROLLAVE).ok()) {
-      refresh();
-      return;
-    }
-    if (run(kSupplierLookup, gxdata::kSelect) == gxdata::kCompleted) {
-      GLO::IDTERCERO = PRO_.IDTERCERO;
-      refresh();
-    } else {
-      window_.select(supplierField_);
-    }
-  }
-
-  // The groups of the supplier in the PRO buffer, and the window shown again.
-  void refresh() {
-    GSAP_.IDTERCERO = PRO_.IDTERCERO;
-    groupView_.refreshRange();
-    (void)groups_->home();  // a failed read was shown by the list
-    window_.display();
+    auto& ART = gxdata::ART();
+    ART.COMPANIA = GLO::CIAUSR;
+    ART.BODEGA = GLO::BODEGA;
   }
 
   gxdata::GSAP_Table& GSAP_;
   gxdata::GSA_Table& GSA_;
-  gxdata::PRO_Table& PRO_;
-  gxdata::ART_Table& ART_;
-  std::string group_;  // the highlighted group's code, clipped and in capitals
   rt::expr::BindingTable names_;
-  classlib::BrowseView groupView_, articleView_;
-  classlib::BrowseList* groups_ = nullptr;
-  classlib::BrowseList* articles_ = nullptr;
-  rt::ControlId supplierField_ = rt::kNoControl, lookupButton_ = rt::kNoControl;
 };
 
 }  // namespace

@@ -1,117 +1,132 @@
 // SlcPROasg: "Asignaciones por Proveedor". Every supplier, by code or by name, and for the
 // highlighted one the requisition items assigned to it in the user's company and warehouse,
 // with the quotation and the purchase order that followed.
-#include <array>
-
 #include "gxdata/globals.h"
 #include "gxdata/tables.h"
+#include "pavrq/core/declared_frame.h"
+#include "pavrq/queries/catalog_reads.h"
 #include "pavrq/queries/queries.h"
-#include "pavrq/queries/query_window.h"
+#include "pavrq/queries/requisition_state.h"
 #include "runtime/expr/binding_table.h"
 
 namespace pavrq {
 
 namespace {
 
-using namespace queries::catalog;
+// ----- The declaration. -----
 
-constexpr const char* kProcedureName = "Pavrq:SlcPROasg";
-constexpr const char* kTitle = "Asignaciones por Proveedor";
+struct Vars {
+  gxdata::PRO_Table& PRO;
+  gxdata::RQUZ_Table& RQUZ;
+};
+using Kind = core::SpecKind;
+using core::kRestricted;
 
-constexpr auto kWindow = std::to_array<ControlSpec>({
-    {Kind::Sheet, "?CurrentTab", "", ""},
-    {Kind::Tab, "?Tab:1", "Por Proveedor", "?CurrentTab"},
-    {Kind::Entry, "?PRO:IDTERCERO", "Proveedor :", "?Tab:1", "@s20", "Código idtercero"},
-    {Kind::Tab, "?Tab:2", "Por Razon Social", "?CurrentTab"},
-    {Kind::Entry, "?PRO:RAZONSOCIAL", "Razón Social :", "?Tab:2", "@s60", ""},
-    {Kind::List, "?Browse:1", "", ""},
-    {Kind::Button, "?Select:2", "&Seleccionar", ""},
-    {Kind::Sheet, "?Sheet2", "", ""},
-    {Kind::Tab, "?Tab:3", "Asignaciones", "?Sheet2"},
-    {Kind::List, "?List:2", "", "?Tab:3"},
-    {Kind::Button, "?Close", "Salir", ""},
-    {Kind::Button, "?Help", "Ayuda", ""},
-});
+constexpr const char* kSuppliers = "?Browse:1";
+constexpr const char* kAssignments = "?List:2";
 
-const std::array<ListSpec, 2> kLists{{
-    {"?Browse:1",
-     {{"Id. Tercero", "@s20", 20, "PRO:IDTERCERO"},
-      {"Razón Social", "@s60", 60, "PRO:RAZONSOCIAL"},
-      {"Nit del Tercero", "@s20", 20, "PRO:NIT"},
-      {"", "@n10", 0, "PRO:CNSPRO"}}},
-    {"?List:2",
-     {{"Nro", "@s16", 16, "RQU:NRO_RQU"},
-      {"Item", "@s4", 4, "RQUZ:ITEM_RQU"},
-      {"Material", "@s16", 16, "RQUZ:ARTICULO"},
-      {"Descripcion", "@s60", 60, "RQUI:DESCRIPCION"},
-      {"Nro", "@s16", 16, "CTZ:NRO_CTZ"},
-      {"Item", "@s4", 4, "RQUZ:ITEM_CTZ"},
-      {"Nro", "@s16", 16, "OCP:NRO_OC"},
-      {"Item Oc", "@s4", 7, "OCPI:ITEM_OC"},
-      {"Tipo Req", "@s1", 8, "RQUZ:TIPO_REQ"},
-      {"", "@s40", 0, "RQUZ:CNSRQU"},
-      {"", "@s40", 0, "RQUZ:CNSCTZ"},
-      {"", "@s20", 0, "RQU:COMPANIA"},
-      {"", "@s2", 0, "RQU:BODEGA"},
-      {"", "@s20", 0, "RQUZ:IDTERCERO"}},
-     {{"Requisicion", 1, 2}, {"Cotizacion", 5, 6}, {"Orden de Compra", 7, 8}}},
-}};
-
-constexpr std::array kRestrictable{"?Select:2", "?Help", "?Close", "?PRO:IDTERCERO",
-                                   "?PRO:RAZONSOCIAL"};
+const core::Declaration<Vars> kSlcPROasg{
+    .identity = {.exportName = "PAVRQ:SLCPROASG",
+                 .procedureName = "Pavrq:SlcPROasg",
+                 .title = "Asignaciones por Proveedor",
+                 .run = SlcPROasg},
+    .controls =
+        {
+            {Kind::Sheet, "?CurrentTab"},
+            {Kind::Tab, "?Tab:1", "Por Proveedor", "", "", "?CurrentTab"},
+            {Kind::Entry, "?PRO:IDTERCERO", "Proveedor :", "@s20", "Código idtercero", "?Tab:1",
+             [](Vars& v) { return rt::Binding::of(v.PRO.IDTERCERO); }, kRestricted},
+            {Kind::Tab, "?Tab:2", "Por Razon Social", "", "", "?CurrentTab"},
+            {Kind::Entry, "?PRO:RAZONSOCIAL", "Razón Social :", "@s60", "", "?Tab:2",
+             [](Vars& v) { return rt::Binding::of(v.PRO.RAZONSOCIAL); }, kRestricted},
+            {Kind::List, kSuppliers},
+            {Kind::Button, "?Select:2", "&Seleccionar", "", "", "", {}, kRestricted},
+            {Kind::Sheet, "?Sheet2"},
+            {Kind::Tab, "?Tab:3", "Asignaciones", "", "", "?Sheet2"},
+            {Kind::List, kAssignments, "", "", "", "?Tab:3"},
+            {Kind::Button, "?Close", "Salir", "", "", "", {}, kRestricted},
+            {Kind::Button, "?Help", "Ayuda", "", "", "", {}, kRestricted},
+        },
+    .lists =
+        {
+            {
+                .use = kSuppliers,
+                .table = [](Vars& v) -> db::Table& { return v.PRO; },
+                .columns = {{"Id. Tercero", "@s20", 20, "PRO:IDTERCERO"},
+                            {"Razón Social", "@s60", 60, "PRO:RAZONSOCIAL"},
+                            {"Nit del Tercero", "@s20", 20, "PRO:NIT"},
+                            {"", "@n10", 0, "PRO:CNSPRO", rt::Justify::Right}},
+                .buttons = {"", "", "", "?Select:2"},
+                .orders = {{"PROLLAVE", classlib::LocatorKind::Entry, "PRO:IDTERCERO", "?Tab:1",
+                            "?PRO:IDTERCERO"},
+                           {"PROLLAVE1", classlib::LocatorKind::Entry, "PRO:RAZONSOCIAL", "?Tab:2",
+                            "?PRO:RAZONSOCIAL"}},
+                .headerSort = true,
+            },
+            {
+                .use = kAssignments,
+                .table = [](Vars& v) -> db::Table& { return v.RQUZ; },
+                .columns = {{"Nro", "@s16", 16, "RQU:NRO_RQU"},
+                            {"Item", "@s4", 4, "RQUZ:ITEM_RQU"},
+                            {"Material", "@s16", 16, "RQUZ:ARTICULO"},
+                            {"Descripcion", "@s60", 60, "RQUI:DESCRIPCION"},
+                            {"Nro", "@s16", 16, "CTZ:NRO_CTZ"},
+                            {"Item", "@s4", 4, "RQUZ:ITEM_CTZ"},
+                            {"Nro", "@s16", 16, "OCP:NRO_OC"},
+                            {"Item Oc", "@s4", 7, "OCPI:ITEM_OC"},
+                            {"Tipo Req", "@s1", 8, "RQUZ:TIPO_REQ"},
+                            {"", "@s40", 0, "RQUZ:CNSRQU"},
+                            {"", "@s40", 0, "RQUZ:CNSCTZ"},
+                            {"", "@s20", 0, "RQU:COMPANIA"},
+                            {"", "@s2", 0, "RQU:BODEGA"},
+                            {"", "@s20", 0, "RQUZ:IDTERCERO"}},
+                .groups = {{"Requisicion", 1, 2}, {"Cotizacion", 5, 6}, {"Orden de Compra", 7, 8}},
+                .orders = {{"RQUZLLAVE1"}},
+                // The highlighted supplier's assignments.
+                .range = 1,
+                .prime = [](Vars& v) { v.RQUZ.IDTERCERO = v.PRO.IDTERCERO; },
+                .follows = kSuppliers,
+                .headerSort = true,
+            },
+        },
+};
+const core::Registration kRegistered(kSlcPROasg);
 
 // An assignment is listed only when its requisition belongs to the user's company and
 // warehouse; one whose requisition cannot be read is left out too.
 constexpr const char* kUsersRequisitions = "RQU:COMPANIA = glo:ciausr AND RQU:BODEGA = glo:bodega";
 
-class SlcPROasgWindow : public QueryWindow {
+// ----- The procedure. -----
+
+class SlcPROasgWindow : public core::Declared<classlib::WindowManager, Vars> {
  public:
   SlcPROasgWindow()
-      : QueryWindow(kProcedureName, kTitle),
-        PRO_(gxdata::PRO()),
+      : Declared(kSlcPROasg, {gxdata::PRO(), gxdata::RQUZ()}),
         RQUZ_(gxdata::RQUZ()),
         RQU_(gxdata::RQU()),
         RQUI_(gxdata::RQUI()),
         CTZ_(gxdata::CTZ()),
-        OCPI_(gxdata::OCPI()),
-        OCP_(gxdata::OCP()),
-        supplierView_(PRO_),
-        assignmentView_(RQUZ_) {
-    buildWindow(window_, kWindow, kLists, [this](std::string_view use) {
-      return use == "?PRO:IDTERCERO" ? rt::Binding::of(PRO_.IDTERCERO)
-                                     : rt::Binding::of(PRO_.RAZONSOCIAL);
-    });
-    suppliers_ = &addQueryList("?Browse:1", supplierView_, "?Select:2");
-    assignments_ = &addQueryList("?List:2", assignmentView_);
-    registerLists();
-    tabOrder("?Tab:1", *suppliers_, 1);
-    tabOrder("?Tab:2", *suppliers_, 2);
-    entryLocator("?PRO:IDTERCERO", *suppliers_);
-    entryLocator("?PRO:RAZONSOCIAL", *suppliers_);
-    setControls({kRestrictable.begin(), kRestrictable.end()});
-  }
+        tests_([this](std::string_view statement, const db::Status& st) {
+          return sqlFailed(statement, st, core::SqlRule::ClipboardCopy);
+        }) {}
 
-  Level setup() override {
-    supplierView_.addOrder(&PRO_.PROLLAVE, classlib::LocatorKind::Entry, "PRO:IDTERCERO");
-    supplierView_.addOrder(&PRO_.PROLLAVE1, classlib::LocatorKind::Entry, "PRO:RAZONSOCIAL");
-
+  classlib::Level setup() override {
     names_.bind("glo:ciausr", &GLO::CIAUSR);
     names_.bind("glo:bodega", &GLO::BODEGA);
-    assignmentView_.setNames(&names_);
+    classlib::BrowseView& assignments = view(kAssignments);
+    assignments.setNames(&names_);
     for (db::Table* t : {static_cast<db::Table*>(&RQU_), static_cast<db::Table*>(&RQUI_),
-                         static_cast<db::Table*>(&CTZ_), static_cast<db::Table*>(&OCPI_),
-                         static_cast<db::Table*>(&OCP_)})
-      assignmentView_.addRelated(*t);
-    assignmentView_.setFillRow([this] { fillAssignment(); });
-    assignmentView_.addOrder(&RQUZ_.RQUZLLAVE1);
-    (void)assignmentView_.setFilter(kUsersRequisitions);  // a constant that parses
-    assignments_->follow(*suppliers_, [this] { RQUZ_.IDTERCERO = PRO_.IDTERCERO; });
-    assignmentView_.setRange(1);
-    return Frame::setup();
+                         static_cast<db::Table*>(&CTZ_), static_cast<db::Table*>(&gxdata::OCPI()),
+                         static_cast<db::Table*>(&gxdata::OCP())})
+      assignments.addRelated(*t);
+    assignments.setFillRow([this] { fillAssignment(); });
+    (void)assignments.setFilter(kUsersRequisitions);  // a constant that parses
+    return Declared::setup();
   }
 
  private:
   void fillAssignment() {
+    using queries::catalog::readOrClear;
     RQU_.clear();
     RQU_.CNSRQU = RQUZ_.CNSRQU;
     readOrClear(RQU_, RQU_.RQULLAVE0);
@@ -122,20 +137,15 @@ class SlcPROasgWindow : public QueryWindow {
     CTZ_.clear();
     CTZ_.CNSCTZ = RQUZ_.CNSCTZ;
     readOrClear(CTZ_, CTZ_.CTZLLAVE0);
-    followToPurchaseOrder();
+    tests_.followUp(queries::FollowUpForm::ToOrder);
   }
 
-  gxdata::PRO_Table& PRO_;
   gxdata::RQUZ_Table& RQUZ_;
   gxdata::RQU_Table& RQU_;
   gxdata::RQUI_Table& RQUI_;
   gxdata::CTZ_Table& CTZ_;
-  gxdata::OCPI_Table& OCPI_;
-  gxdata::OCP_Table& OCP_;
+  queries::StateTests tests_;
   rt::expr::BindingTable names_;
-  classlib::BrowseView supplierView_, assignmentView_;
-  classlib::BrowseList* suppliers_ = nullptr;
-  classlib::BrowseList* assignments_ = nullptr;
 };
 
 }  // namespace
