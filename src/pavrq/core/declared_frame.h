@@ -17,13 +17,20 @@
 #include <vector>
 
 #include "classlib/browse_list.h"
+#include "classlib/form_fields.h"
 #include "classlib/view.h"
 #include "gxdata/request.h"
 #include "pavrq/core/frame.h"
 #include "pavrq/core/procedure.h"
 #include "pavrq/listsort/browse_header_sort.h"
+#include "runtime/window/display.h"
 
 namespace pavrq::core {
+
+// What a form says of a code the user typed that has no row: its value and the field's prompt.
+inline std::string unknownCode(std::string_view value, std::string_view prompt) {
+  return "El valor \"" + std::string(value) + "\" del campo " + std::string(prompt) + " no existe";
+}
 
 template <class Manager, class Vars>
 class Declared : public Frame<Manager> {
@@ -88,12 +95,17 @@ class Declared : public Frame<Manager> {
   // Reads the code's row by its key; a code without a row clears the buffer when the row
   // says so.
   bool readCode(const CodeFieldDecl<Vars>& c) {
+    if (findCode(c)) return true;
+    if (c.clearWhenMissing) c.table(vars_).clear();
+    return false;
+  }
+  // Reads the code's row by its key; without one the buffer keeps the key values, so that a
+  // lookup opens at the code.
+  bool findCode(const CodeFieldDecl<Vars>& c) {
     c.putKey(vars_);
     db::Table& t = c.table(vars_);
     const db::Key* key = t.decl().key(c.key);
-    if (key && t.get(*key).ok()) return true;
-    if (c.clearWhenMissing) t.clear();
-    return false;
+    return key && t.get(*key).ok();
   }
   // The code row of `field` that applies now; nullptr for none.
   const CodeFieldDecl<Vars>* codeOf(std::string_view field) {
@@ -104,7 +116,35 @@ class Declared : public Frame<Manager> {
 
   Vars& vars() { return vars_; }
 
+  // For a form's completion: every code field the user typed or changed since the window
+  // opened must have its row (a lookup cancelled leaves the typed code in the field). The
+  // first that has none is told, gets the focus, and the answer is false. A code stored
+  // before and left alone is not read again: its row may have gone since.
+  // A code the procedure filled itself from a row it read (the article's supply group): like a
+  // stored one, completion does not read it again unless the user changes it.
+  void settleCode(std::string_view field) {
+    for (size_t i = 0; i < opened_.size(); ++i)
+      if (decl_.codes[i].field == field) opened_[i] = decl_.codes[i].code(vars_).clipped();
+  }
+
+  bool typedCodesExist() {
+    rt::Window& w = this->window();
+    for (size_t i = 0; i < codes_.size(); ++i) {
+      const CodeFieldDecl<Vars>& c = decl_.codes[i];
+      if (c.applies && !c.applies(vars_)) continue;
+      const std::string_view now = c.code(vars_).clipped();
+      if (now.empty() || now == opened_[i] || findCode(c)) continue;
+      rt::message(unknownCode(now, classlib::promptOf(w, codes_[i].field)), w.title(),
+                  rt::Icon::Exclamation);
+      w.select(codes_[i].field);
+      return false;
+    }
+    return true;
+  }
+
   classlib::Level beforeSetup() override {
+    opened_.clear();
+    for (const CodeFieldDecl<Vars>& c : decl_.codes) opened_.emplace_back(c.code(vars_).clipped());
     if (!decl_.identity.insertTitle.empty() || !decl_.identity.changeTitle.empty())
       setTitleByRequest(this->window(), this->request(), decl_.identity.insertTitle.c_str(),
                         decl_.identity.changeTitle.c_str());
@@ -233,7 +273,7 @@ class Declared : public Frame<Manager> {
     const CodeFieldDecl<Vars>& c = decl_.codes[i];
     rt::Window& w = this->window();
     if (c.code(vars_).blank() && !w.at(codes_[i].field).required) return classlib::Level::Benign;
-    if (!readCode(c)) {
+    if (!findCode(c)) {
       if (!lookUp(c)) {
         w.select(codes_[i].field);
         return classlib::Level::Notify;
@@ -271,6 +311,7 @@ class Declared : public Frame<Manager> {
   std::unique_ptr<HeaderSortComponent> sorts_;
   std::vector<CodeControls> codes_;
   std::vector<OrderControl> orderTabs_, orderEntries_;
+  std::vector<std::string> opened_;  // each code field's value when the window opened
 };
 
 }  // namespace pavrq::core

@@ -119,7 +119,7 @@ struct CodeFieldDecl {
   int child = 0;                          // the lookup as a child of the frame, or
   void (*lookup)() = nullptr;             // called directly with the select request
   std::function<bool(Vars&)> applies{};   // empty: always
-  bool clearWhenMissing = false;          // a code without a row clears the table's buffer
+  bool clearWhenMissing = false;  // readCode() of a code without a row clears the table's buffer
 };
 
 // A child procedure by number (a list's form, a code field's lookup, a button's procedure).

@@ -2,23 +2,30 @@
 // deletes one RQU row for the requisition browse, and gives a new requisition its number from
 // the consecutive service when the insert completes.
 //
-// A number taken for an insert that the database then refuses (a duplicate internal key, a lock
-// timeout) is not shown: the number field goes blank again, so nothing looks saved, and the
-// form stays open with everything else the user typed. The next "Aceptar" reuses that same
-// number instead of taking another, so a refused attempt leaves no gap in the numbering; only
-// giving up after a refusal loses the number.
+// A save holds the requisitions (and, for an insert, the consecutive counters) against other
+// writers from its checks to its commit. An insert takes its number and, when another
+// requisition made within the same hundredth already holds the internal key primed, the next
+// free key, in that one transaction: an insert the database then refuses (a lock timeout) gives
+// the number back, the number field goes blank again so nothing looks saved, and the form stays
+// open with everything else the user typed. Neither a retry nor giving up leaves a gap.
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "brix/brix.h"
+#include "classlib/form_fields.h"
 #include "classlib/form_manager.h"
+#include "db/transaction.h"
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
+#include "keoserv/admin.h"
 #include "keoserv/keoserv.h"
 #include "pavrq/core/declared_frame.h"
 #include "pavrq/core/frame.h"
 #include "pavrq/requisitions/internal_key.h"
+#include "pavrq/requisitions/requisition_items.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
@@ -105,10 +112,38 @@ const core::Registration kRegistered(kFrmRQU);
 constexpr const char* kNumberPrefix = "RQU";
 constexpr const char* kNoConsecutive = "Revise Consecutivos para Prefijo ";
 constexpr const char* kNoConsecutiveCaption = " Revise GCSP";
+// The suffix of the internal key of a requisition entered here.
+constexpr const char* kKeySuffix = "1";
+// How long a save waits for another session's save of requisitions to end.
+constexpr int kSaveWaitMs = 5000;
 
-// The items of the requisition, to know whether its kind may still change.
-constexpr const char* kItemsSelect = "SELECT * FROM RQUI  WHERE  RQUI.CNSRQU =  ";
-constexpr const char* kItemsOrder = " ORDER BY RQUI.CNSRQU ";
+// What the form refuses to save, naming the value.
+std::string notAWorkplace(std::string_view warehouse) {
+  return "No puede registrar requisiciones en la bodega \"" + std::string(warehouse) +
+         "\": no es uno de sus lugares de trabajo";
+}
+std::string numberHeld(std::string_view number, std::string_view warehouse) {
+  return "Ya existe una requisición con el número " + std::string(number) + " en la bodega " +
+         std::string(warehouse);
+}
+
+// Whether a requisition other than `own` holds `number` in the company and warehouse.
+bool heldByAnother(std::string_view company, std::string_view warehouse, std::string_view number,
+                   const rt::TextBase& own) {
+  gxdata::RQU_Table probe;
+  probe.COMPANIA = company;
+  probe.BODEGA = warehouse;
+  probe.NRO_RQU = number;
+  if (!probe.set(probe.RQULLAVE, 3).ok()) return false;
+  while (probe.next().ok() && probe.COMPANIA == company && probe.BODEGA == warehouse &&
+         probe.NRO_RQU == number)
+    if (probe.CNSRQU != own) {
+      probe.endStatement();
+      return true;
+    }
+  probe.endStatement();
+  return false;
+}
 
 // ----- The procedure. -----
 
@@ -130,6 +165,7 @@ class FrmRQUWindow : private FormState, public core::Declared<classlib::FormMana
     requester_ = checkedId(window_, "?RQU:USUARIO");
     lookup_ = checkedId(window_, "?CallLookup");
     number_ = checkedId(window_, "?RQU:NRO_RQU");
+    warehouse_ = checkedId(window_, "?RQU:BODEGA");
   }
 
   // A new requisition: the user's warehouse, registered, stock, requested today, with its
@@ -140,7 +176,9 @@ class FrmRQUWindow : private FormState, public core::Declared<classlib::FormMana
     RQU_.TIPO_REQ = "S";
     RQU_.F_SOLICITUD = rt::today();
     RQU_.COMPANIA = GLO::CIAUSR;
-    RQU_.CNSRQU = requisitionKey("1");
+    primedOn_ = rt::today();
+    primedAt_ = rt::clockNow();
+    RQU_.CNSRQU = requisitionKey(kKeySuffix, primedOn_, primedAt_);
     return Declared::primeFields();
   }
 
@@ -157,7 +195,9 @@ class FrmRQUWindow : private FormState, public core::Declared<classlib::FormMana
       // The kind of a requisition cannot change once it has items.
       if (hasItems) window_.at(kind_).enabled = false;
     }
-    showQuotations();
+    // Only ever hidden here: a field setting or restriction may have hidden it already.
+    if (RQU_.CARGOD == "1") showQuotations(false);
+    opened_ = RQU_.record();
     return Declared::setup();
   }
 
@@ -167,7 +207,7 @@ class FrmRQUWindow : private FormState, public core::Declared<classlib::FormMana
       return Level::Benign;
     }
     if (control == directCharge_) {
-      showQuotations();
+      showQuotations(RQU_.CARGOD != "1");
       return Level::Benign;
     }
     if (control == requester_) return takeRequester();
@@ -189,24 +229,51 @@ class FrmRQUWindow : private FormState, public core::Declared<classlib::FormMana
     return Declared::takeAccepted(control);
   }
 
-  // Completion of an insert takes the requisition's number just before the row is written.
+  // Completion checks what the user typed, then holds the requisitions from here to the
+  // write's commit; an insert takes the requisition's number and a free internal key just
+  // before the row is written.
   Level validate() override {
-    if (request() != classlib::request::kInsert) return Declared::validate();
+    if (const Level l = Declared::validate(); l != Level::Benign) return l;
+    const bool inserting = request() == classlib::request::kInsert;
+    if (!inserting && request() != classlib::request::kChange) return Level::Benign;
+    if (const Level l = checkTyped(); l != Level::Benign) return l;
+    saving_.emplace(
+        inserting ? std::vector<std::string>{"RQU", "GCSS"} : std::vector<std::string>{"RQU"},
+        kSaveWaitMs);
+    if (!saving_->status().ok()) return Level::Benign;  // write() reports it
+    if (!inserting) {
+      const bool moved = RQU_.NRO_RQU != opened_.NRO_RQU || RQU_.BODEGA != opened_.BODEGA;
+      if (moved && !RQU_.NRO_RQU.blank() &&
+          heldByAnother(RQU_.COMPANIA.view(), RQU_.BODEGA.view(), RQU_.NRO_RQU.view(), RQU_.CNSRQU))
+        return refuse(number_, numberHeld(RQU_.NRO_RQU.clipped(), RQU_.BODEGA.clipped()));
+      return Level::Benign;
+    }
     GLO::PREFIJOCNS = kNumberPrefix;
-    if (takenNumber_.blank()) takenNumber_ = brix::OGENGCSS(GLO::PREFIJOCNS.clipped(), "1", "");
-    if (takenNumber_.blank()) {
+    rt::Text<16> number;
+    // A number someone typed into another requisition ahead of the counter is skipped.
+    do {
+      number = brix::OGENGCSS(GLO::PREFIJOCNS.clipped(), "1", "");
+    } while (!number.blank() &&
+             heldByAnother(RQU_.COMPANIA.view(), RQU_.BODEGA.view(), number.view(), RQU_.CNSRQU));
+    if (number.blank()) {
+      saving_.reset();
       rt::message(kNoConsecutive + std::string(GLO::PREFIJOCNS.clipped()), kNoConsecutiveCaption,
                   rt::Icon::Information);
       return Level::Notify;  // the form stays open with its data
     }
-    RQU_.NRO_RQU = takenNumber_;
-    return Declared::validate();
+    RQU_.NRO_RQU = number;
+    RQU_.CNSRQU = freeRequisitionKey(kKeySuffix, primedOn_, primedAt_);
+    return Level::Benign;
   }
 
   db::Status write() override {
-    const db::Status st = Declared::write();
+    if (!saving_) return Declared::write();  // a delete
+    db::Status st = saving_->status();
+    if (st.ok()) st = Declared::write();
+    if (st.ok()) st = saving_->commit();
+    saving_.reset();  // rolls back what did not commit
     if (!st.ok() && request() == classlib::request::kInsert) {
-      // The row was not saved: its number must not show as if it were (see the top of the file).
+      // The row was not saved and its number went back: it must not show as taken.
       RQU_.NRO_RQU = "";
       window_.display(number_);
     }
@@ -214,25 +281,44 @@ class FrmRQUWindow : private FormState, public core::Declared<classlib::FormMana
   }
 
  private:
+  // The requester and the warehouse, when the user typed or changed them: a requester that no
+  // employee has (its lookup cancelled) is refused, and so is a warehouse the user may not work
+  // in. Values stored before and left alone are saved as they are.
+  Level checkTyped() {
+    if (RQU_.USUARIO != opened_.USUARIO && !RQU_.USUARIO.blank()) {
+      auto& FUN = gxdata::FUN();
+      FUN.IDFUNCIONARIO = RQU_.USUARIO;
+      if (!FUN.get(FUN.FUNLLAVE).ok())
+        return refuse(requester_, core::unknownCode(RQU_.USUARIO.clipped(),
+                                                    classlib::promptOf(window_, requester_)));
+    }
+    if (RQU_.BODEGA != opened_.BODEGA &&
+        !keoserv::checkWorkplace(KEO::USUARIO.str(), GLO::CIAUSR.str(), GLO::IDSEDE.str(),
+                                 RQU_.BODEGA.str())
+             .ok())
+      return refuse(warehouse_, notAWorkplace(RQU_.BODEGA.clipped()));
+    return Level::Benign;
+  }
+
+  // Tells why the form does not save, with the focus on the field; the form stays open.
+  Level refuse(rt::ControlId field, const std::string& why) {
+    saving_.reset();
+    rt::message(why, window_.title(), rt::Icon::Exclamation);
+    window_.select(field);
+    return Level::Notify;
+  }
+
   // Reads the items with the requisition's statement. Answers false only when the statement
   // was refused and the user chose to end the application.
   bool readItems(bool& hasItems) {
-    const gxdata::StatementText statement =
-        kItemsSelect + brix::FNSQLFMT(RQU_.CNSRQU.view()) + kItemsOrder;
     // A manager of its own, so the thread's RQUI buffer keeps what the browse left in it.
     gxdata::RQUI_Table items;
-    if (!items.sql(statement.view()).ok())
-      return sqlFailed(statement.view(), items.lastStatus(), core::SqlRule::ClipboardCopy);
-    hasItems = items.next().ok();
-    while (hasItems && items.next().ok()) {
-    }
-    return true;
+    return forEachItem(*this, items, RQU_.CNSRQU.view(), [&hasItems] { hasItems = true; });
   }
 
   // "# de Cotizaciones :" is shown unless the requisition is a direct charge, which needs no
   // quotations; its stored value stays as it is either way.
-  void showQuotations() {
-    const bool shown = RQU_.CARGOD != "1";
+  void showQuotations(bool shown) {
     window_.setVisible("?RQU:NRO_COTIZ:Prompt", shown);
     window_.setVisible("?RQU:NRO_COTIZ", shown);
   }
@@ -263,11 +349,14 @@ class FrmRQUWindow : private FormState, public core::Declared<classlib::FormMana
   }
 
   gxdata::RQU_Table& RQU_;
-  rt::Text<16> takenNumber_;  // taken for this insert and not yet saved
+  gxdata::RQU_Record opened_;              // the record as the window first showed it
+  std::optional<db::Transaction> saving_;  // from validate() to the end of write()
+  rt::Date primedOn_ = 0;                  // when the internal key was made
+  rt::Time primedAt_ = 0;
   rt::ControlId kind_ = rt::kNoControl, directCharge_ = rt::kNoControl;
   rt::ControlId requestCalendar_ = rt::kNoControl, neededCalendar_ = rt::kNoControl;
   rt::ControlId requester_ = rt::kNoControl, lookup_ = rt::kNoControl;
-  rt::ControlId number_ = rt::kNoControl;
+  rt::ControlId number_ = rt::kNoControl, warehouse_ = rt::kNoControl;
 };
 
 }  // namespace

@@ -11,19 +11,24 @@
 #include <charconv>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "brix/brix.h"
+#include "classlib/form_fields.h"
 #include "classlib/form_manager.h"
+#include "db/transaction.h"
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
 #include "pavrq/autoreq/autoreq.h"
 #include "pavrq/core/declared_frame.h"
 #include "pavrq/requisitions/item_dimensions.h"
+#include "pavrq/requisitions/requisition_items.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
+#include "runtime/window/display.h"
 #include "siblings/nudaro.h"
 #include "siblings/pavent.h"
 #include "siblings/pavora.h"
@@ -236,9 +241,19 @@ const core::Registration kRegistered(kFrmRQUI);
 // The unit of a machine.
 constexpr const char* kMachineUnit = "UND";
 
-// The items of the requisition, to number a new one.
-constexpr const char* kItemsSelect = "SELECT * FROM RQUI  WHERE  RQUI.CNSRQU =  ";
-constexpr const char* kItemsOrder = " ORDER BY RQUI.CNSRQU ";
+// An item is never written without its requisition.
+constexpr const char* kNoRequisition =
+    "No hay requisición a la cual agregar el item: inserte o escoja primero una requisición";
+// How long a save waits for another session's save of requisitions or items to end.
+constexpr int kSaveWaitMs = 5000;
+
+// Whether the requisition `key` is stored.
+bool requisitionStored(const rt::TextBase& key) {
+  if (key.blank()) return false;
+  gxdata::RQU_Table probe;
+  probe.CNSRQU = key;
+  return probe.get(probe.RQULLAVE0).ok();
+}
 
 // The number of an item ("0003" is 3); 0 for a text that is not a number.
 int itemNumber(std::string_view item) {
@@ -275,16 +290,19 @@ class FrmRQUIWindow : private ItemState, public core::Declared<classlib::FormMan
 
   // A new item of the requisition in the RQU buffer: the next item number, not yet processed,
   // with the default buyer and route of the purchasing parameters.
+  // Without a requisition (an empty requisition list) the form says so and opens nothing.
   Level primeFields() override {
     const auto& RQU = gxdata::RQU();
-    const gxdata::StatementText statement =
-        kItemsSelect + brix::FNSQLFMT(RQU.CNSRQU.view()) + kItemsOrder;
-    int highest = 0;
-    if (const db::Status st = RQUI_.sql(statement.view()); !st.ok()) {
-      if (!sqlFailed(statement.view(), st, core::SqlRule::ClipboardCopy)) return Level::Fatal;
-    } else {
-      while (RQUI_.next().ok()) highest = std::max(highest, itemNumber(RQUI_.ITEM_RQU.view()));
+    if (!requisitionStored(RQU.CNSRQU)) {
+      rt::message(kNoRequisition, kFrmRQUI.identity.title, rt::Icon::Exclamation);
+      close(classlib::response::kCancelled);
+      return Level::Notify;
     }
+    int highest = 0;
+    if (!forEachItem(*this, RQUI_, RQU.CNSRQU.view(), [this, &highest] {
+          highest = std::max(highest, itemNumber(RQUI_.ITEM_RQU.view()));
+        }))
+      return Level::Fatal;
     RQUI_.clear();
     RQUI_.CNSRQU = RQU.CNSRQU;
     char number[16];
@@ -317,6 +335,38 @@ class FrmRQUIWindow : private ItemState, public core::Declared<classlib::FormMan
     window_.at(why_).visible = request() != classlib::request::kInsert &&
                                wasGenerated(RQUI_.CNSRQU.view(), RQUI_.ITEM_RQU.view());
     return Declared::setup();
+  }
+
+  // Completion refuses codes the user typed that have no row, then holds requisitions and
+  // items until the write's commit: a new item's requisition must still be there.
+  Level validate() override {
+    if (const Level l = Declared::validate(); l != Level::Benign) return l;
+    if (!typedCodesExist()) return Level::Notify;
+    if (const int i = dimensions_.unknownTyped(); i >= 0) {
+      const rt::ControlId field = dimensions_.field(i);
+      rt::message(
+          core::unknownCode(dimensions_.value(i).clipped(), classlib::promptOf(window_, field)),
+          window_.title(), rt::Icon::Exclamation);
+      window_.select(field);
+      return Level::Notify;
+    }
+    if (request() != classlib::request::kInsert) return Level::Benign;
+    saving_.emplace(std::vector<std::string>{"RQU", "RQUI"}, kSaveWaitMs);
+    if (saving_->status().ok() && !requisitionStored(RQUI_.CNSRQU)) {
+      saving_.reset();
+      rt::message(kNoRequisition, window_.title(), rt::Icon::Exclamation);
+      return Level::Notify;
+    }
+    return Level::Benign;  // a transaction that could not begin: write() reports it
+  }
+
+  db::Status write() override {
+    if (!saving_) return Declared::write();
+    db::Status st = saving_->status();
+    if (st.ok()) st = Declared::write();
+    if (st.ok()) st = saving_->commit();
+    saving_.reset();  // rolls back what did not commit
+    return st;
   }
 
   Level takeAccepted(rt::ControlId control) override {
@@ -357,9 +407,11 @@ class FrmRQUIWindow : private ItemState, public core::Declared<classlib::FormMan
     }
     if (RQUI_.DESCRIPCION != *description) RQUI_.DESCRIPCION = description->view();
     if (RQUI_.UPG != *group) RQUI_.UPG = group->view();
+    settleCode("?RQUI:UPG");
   }
 
   gxdata::RQUI_Table& RQUI_;
+  std::optional<db::Transaction> saving_;  // from validate() to the end of write() of an insert
 };
 
 }  // namespace

@@ -4,16 +4,29 @@
 #include <string>
 
 #include "gxdata/globals.h"
-#include "runtime/date.h"
+#include "gxdata/tables.h"
 
 namespace pavrq {
 
-rt::Text<40> requisitionKey(std::string_view suffix) {
-  const rt::Date day = rt::today();
-  const rt::Time now = rt::clockNow();
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%d", rt::yearOf(day), rt::monthOf(day),
-                rt::dayOf(day), static_cast<int>(now));
+namespace {
+
+// How many later hundredths are tried before giving up (ten seconds' worth).
+constexpr rt::Time kTries = 1000;
+
+// Whether a requisition holds `key`; a read that fails counts as free, and the insert that
+// follows then says what is wrong.
+bool held(const rt::Text<40>& key) {
+  gxdata::RQU_Table probe;
+  probe.CNSRQU = key;
+  return probe.get(probe.RQULLAVE0).ok();
+}
+
+}  // namespace
+
+rt::Text<40> requisitionKey(std::string_view suffix, rt::Date day, rt::Time at) {
+  char stamp[40];
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%ld", rt::yearOf(day), rt::monthOf(day),
+                rt::dayOf(day), static_cast<long>(at));
   std::string key;
   key += GLO::CIAUSR.clipped();
   key += GLO::IDSEDE.clipped();
@@ -21,6 +34,23 @@ rt::Text<40> requisitionKey(std::string_view suffix) {
   key += stamp;
   key += suffix;
   return rt::Text<40>(key);  // the text cuts what does not fit
+}
+
+rt::Text<40> requisitionKey(std::string_view suffix) {
+  return requisitionKey(suffix, rt::today(), rt::clockNow());
+}
+
+rt::Text<40> freeRequisitionKey(std::string_view suffix, rt::Date day, rt::Time at) {
+  rt::Text<40> key = requisitionKey(suffix, day, at);
+  rt::Time t = at;
+  while (held(key)) {
+    // A later hundredth the cut leaves out gives the same key again: no need to read it.
+    rt::Text<40> next = key;
+    while (next == key && t < at + kTries) next = requisitionKey(suffix, day, ++t);
+    if (next == key) break;  // no room left for the clock, or nothing free this close
+    key = next;
+  }
+  return key;
 }
 
 }  // namespace pavrq

@@ -76,6 +76,7 @@ bool ItemDimensions::setup() {
   transaction_.clear();
   state_ = {};
   lastAccepted_ = "";
+  for (int i = 0; i < kDimensionCount; ++i) settled_[i] = value(i);
 
   auto& VCO = gxdata::VCO();
   VCO.clear();
@@ -209,8 +210,19 @@ void ItemDimensions::acceptedValue(int i) {
   GLO::INDICE = state_[i].index;
   brix::VERDTR(GLO::INDICE.clipped());
   activate(GLO::INDICE.view());
+  settled_[i] = value(i);
   lastAccepted_ = value(i);
   walkHierarchy();
+}
+
+int ItemDimensions::unknownTyped() {
+  for (int i = 0; i < kDimensionCount; ++i) {
+    if (state_[i].index.blank() || value(i).blank() || value(i) == settled_[i]) continue;
+    GLO::INDICE = state_[i].index;
+    if (!readValue(i)) return i;
+    settled_[i] = value(i);
+  }
+  return -1;
 }
 
 void ItemDimensions::walkHierarchy() {
@@ -242,6 +254,7 @@ void ItemDimensions::walkHierarchy() {
     const int child = dimensionNamed(GLO::INDICE.view());
     if (child < 0) continue;
     value(child) = row.CODIGOHIJO.clipped();
+    settled_[child] = value(child);
     activate(GLO::INDICE.view());
   }
 }

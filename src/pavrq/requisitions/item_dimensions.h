@@ -81,6 +81,12 @@ class ItemDimensions {
   // focus is back on the field.
   classlib::Level takeAccepted(rt::ControlId control);
 
+  // At completion: the first active dimension whose value the user typed since it was last
+  // settled (shown when the form opened, chosen, or found in its table) and that has no row
+  // in its table; -1 when there is none. A value left as it was is not read again.
+  int unknownTyped();
+  rt::ControlId field(int i) const { return controls_[i].field; }
+
   // The transaction's dimensions that the dimension library knows, in TRR order; a known index
   // that is none of the ten names is listed too.
   const std::vector<TransactionDimension>& transactionDimensions() const { return transaction_; }
@@ -115,7 +121,8 @@ class ItemDimensions {
   SqlFailed plainRule_;
   std::array<State, kDimensionCount> state_;
   std::array<Controls, kDimensionCount> controls_;
-  rt::Text<20> lastAccepted_;  // the parent value of the hierarchy walk
+  std::array<rt::Text<20>, kDimensionCount> settled_;  // see unknownTyped()
+  rt::Text<20> lastAccepted_;                          // the parent value of the hierarchy walk
   rt::Text<2> transactionCode_;
   std::vector<TransactionDimension> transaction_;
 };

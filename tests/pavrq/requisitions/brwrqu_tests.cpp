@@ -269,6 +269,27 @@ TEST_F(BrwRQUList, EachListInsertsChangesAndDeletesThroughItsForm) {
   EXPECT_TRUE(s.passed()) << s.report();
 }
 
+// With no requisition listed the item list's insert says so and opens no item form.
+TEST_F(BrwRQUList, WithTheRequisitionListEmptyNoItemCanBeInserted) {
+  ok(gxdata::RQU().sql("DELETE FROM RQU"));
+  ok(gxdata::RQUI().sql("DELETE FROM RQUI"));
+  rt::ScriptDisplay s;
+  s.window(kTitle)
+      .expectRowCount("?Browse:1", 0)
+      .press("?Insert")
+      .expectMessage(
+          "No hay requisición a la cual agregar el item: inserte o escoja primero una requisición")
+      .answer(rt::Button::Ok)
+      .window(kTitle)
+      .expectRowCount("?List", 0)
+      .press("?Close");
+  runBrowse(s);
+  EXPECT_TRUE(s.passed()) << s.report();
+  ok(gxdata::RQUI().sql("SELECT * FROM RQUI"));
+  EXPECT_FALSE(gxdata::RQUI().next().ok()) << "no item was written";
+  gxdata::RQUI().endStatement();
+}
+
 TEST_F(BrwRQUList, HeaderClicksSortTheItemListByItsOwnColumnsOnly) {
   rt::ScriptDisplay s;
   s.window(kTitle)

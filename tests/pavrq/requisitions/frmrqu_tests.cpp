@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "classlib/error_object.h"
 #include "fixture.h"
@@ -190,42 +191,78 @@ TEST_F(FrmRQUTest, NoConsecutiveAndCancelSavesNothing) {
   EXPECT_EQ(storedCount(), 0);
 }
 
-// A second requisition made within the same hundredth gets the same internal key: the database
-// refuses it, the user is told, and the form stays open with its data and without the number,
-// which the next "Aceptar" reuses.
-TEST_F(FrmRQUTest, RefusedInsertIsReportedKeepsTheDataAndReusesItsNumber) {
+// Requisitions primed within the same hundredth get the same key from the clock: whichever is
+// saved later takes the next free key (a later hundredth, same format) and is saved at once,
+// whether the others were saved before it was primed or while it was open.
+TEST_F(FrmRQUTest, ARequisitionPrimedInTheSameHundredthAsOthersTakesTheNextFreeKey) {
   addConsecutive("RQU", 0, 6);
-  addRequisition(keyAt(kNoon), "000900");
-  RecordingDisplay s;
-  s.window(kInsertTitle)
-      .type("?RQU:USUARIO", "E002")
-      .type("?RQU:OBSERVACIONES", "Urgente")
-      .press("?OK")
-      .answer(rt::Button::Ok)
-      .window(kInsertTitle)
-      .expectValue("?RQU:NRO_RQU", "")
-      .expectValue("?RQU:USUARIO", "E002")
-      .expectValue("?RQU:OBSERVACIONES", "Urgente")
-      // Meanwhile the other requisition goes away: "Aceptar" again saves this one.
-      .expect([](rt::Window&) -> std::string {
-        gxdata::RQU_Table other;
-        other.CNSRQU = keyAt(kNoon);
-        if (!other.get(other.RQULLAVE0).ok() || !other.remove().ok())
-          return "could not remove the other requisition";
-        return "";
-      })
-      .press("?OK");
-  EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
-  EXPECT_TRUE(s.passed()) << s.report();
+  const struct {
+    const char* name;
+    std::vector<rt::Time> before, meanwhile;
+    rt::Time expected;
+  } cases[] = {
+      {"one saved before", {kNoon}, {}, kNoon + 1},
+      {"one saved meanwhile", {}, {kNoon}, kNoon + 1},
+      {"a run of them", {kNoon, kNoon + 1}, {kNoon + 2}, kNoon + 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ok(gxdata::RQU().sql("DELETE FROM RQU"));
+    int other = 900;
+    for (const rt::Time t : c.before) addRequisition(keyAt(t), std::to_string(++other).c_str());
+    RecordingDisplay s;
+    s.window(kInsertTitle)
+        .type("?RQU:USUARIO", "E002")
+        .expect(meanwhile([&c, other] {
+          int n = other;
+          for (const rt::Time t : c.meanwhile)
+            addRequisition(keyAt(t), std::to_string(++n).c_str());
+        }))
+        .press("?OK");
+    EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
+    EXPECT_TRUE(s.passed()) << s.report();
+    EXPECT_TRUE(s.boxes.empty()) << s.boxes[0].text;
+    const StoredRequisition r = stored(keyAt(c.expected));
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.requester, "E002");
+    EXPECT_EQ(stored(keyAt(kNoon)).requester, "E001") << "the other requisition is untouched";
+    EXPECT_EQ(storedCount(), static_cast<int>(c.before.size() + c.meanwhile.size() + 1));
+  }
+  EXPECT_EQ(lastConsecutive("RQU"), 3);
+}
 
-  ASSERT_EQ(s.boxes.size(), 1u);
-  EXPECT_EQ(s.boxes[0].text.rfind("No se pudo agregar el registro a RQU|", 0), 0u)
-      << s.boxes[0].text;
-  EXPECT_EQ(s.boxes[0].icon, rt::Icon::Exclamation);
-  const StoredRequisition r = stored(keyAt(kNoon));
-  EXPECT_EQ(r.number, "000001");
-  EXPECT_EQ(r.requester, "E002");
-  EXPECT_EQ(lastConsecutive("RQU"), 1);
+// A number is taken in the same transaction as the insert: an insert the database refuses gives
+// it back, so "Aceptar" again takes that same number and cancelling leaves no gap.
+TEST_F(FrmRQUTest, ARefusedInsertGivesItsNumberBack) {
+  const struct {
+    const char* name;
+    bool retry;
+    const char* number;  // of the requisition, blank when none was saved
+  } cases[] = {{"accepted again", true, "000001"}, {"cancelled", false, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ok(gxdata::RQU().sql("DELETE FROM RQU"));
+    ok(gxdata::GCSS().sql("DELETE FROM GCSS"));
+    addConsecutive("RQU", 0, 6);
+    db::FaultPlan plan;
+    plan.fail("RQU", db::FaultOp::Insert, 1, db::Code::LockTimeout);
+    RecordingDisplay s;
+    s.window(kInsertTitle)
+        .type("?RQU:USUARIO", "E002")
+        .press("?OK")
+        .answer(rt::Button::Ok)
+        .window(kInsertTitle)
+        .expectValue("?RQU:NRO_RQU", "")
+        .expectValue("?RQU:USUARIO", "E002")
+        .press(c.retry ? "?OK" : "?Cancel");
+    EXPECT_EQ(runForm(s, gxdata::kInsert), c.retry ? gxdata::kCompleted : gxdata::kCancelled);
+    EXPECT_TRUE(s.passed()) << s.report();
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].text.rfind("No se pudo agregar el registro a RQU|", 0), 0u)
+        << s.boxes[0].text;
+    EXPECT_EQ(stored(keyAt(kNoon)).number, c.number);
+    EXPECT_EQ(lastConsecutive("RQU"), c.retry ? 1 : 0);
+  }
 }
 
 // ----- The kind of articles. -----
@@ -332,6 +369,39 @@ TEST_F(FrmRQUTest, StoredDirectChargeOpensWithTheNumberOfQuotationsHidden) {
       .press("?Cancel");
   runForm(s, gxdata::kChange, key);
   EXPECT_TRUE(s.passed()) << s.report();
+}
+
+// A field setting or a control restriction that hides the number of quotations holds when the
+// form opens on a requisition that is no direct charge: opening only ever hides it.
+TEST_F(FrmRQUTest, TheNumberOfQuotationsHiddenBySettingsStaysHidden) {
+  const std::string key = keyAt(1);
+  addRequisition(key, "000002");
+  keoserv::FieldFlags hidden;
+  hidden.hidden = true;
+  const struct {
+    const char* name;
+    bool setting;  // else a control restriction
+    uint8_t request;
+  } cases[] = {{"setting, insert", true, gxdata::kInsert},
+               {"setting, change", true, gxdata::kChange},
+               {"restriction, change", false, gxdata::kChange}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ok(keoserv::setTableFlags("RQU", keoserv::TableFlags{c.setting, false, false}));
+    ok(keoserv::setFieldSetting("RQU", "?RQU:NRO_COTIZ", "",
+                                c.setting ? keoserv::fieldSettingText("", hidden) : ""));
+    ok(keoserv::setProcedureFlag("PAVRQ", kHeaderFormName, !c.setting));
+    ok(keoserv::setRestriction("PAVRQ", kHeaderFormName, "?RQU:NRO_COTIZ", "COMP",
+                               c.setting ? "" : "1O"));
+    rt::ScriptDisplay s;
+    s.window(c.request == gxdata::kInsert ? kInsertTitle : kChangeTitle)
+        .expectHidden("?RQU:NRO_COTIZ")
+        .expectHidden("?RQU:USUARIO", false);
+    if (c.setting) s.expectHidden("?RQU:NRO_COTIZ:Prompt");
+    s.press("?Cancel");
+    EXPECT_EQ(runForm(s, c.request, key), gxdata::kCancelled);
+    EXPECT_TRUE(s.passed()) << s.report();
+  }
 }
 
 // ----- Calendars. -----
@@ -444,6 +514,107 @@ TEST_F(FrmRQUTest, RequiredBlankRequesterRunsTheLookup) {
       .press("?Cancel");
   runForm(s, gxdata::kInsert);
   EXPECT_TRUE(s.passed()) << s.report();
+}
+
+// A requester typed that no employee has, its lookup closed, is not saved; a stored one whose
+// employee has gone since saves as before while it is left alone.
+TEST_F(FrmRQUTest, ATypedRequesterWithoutAnEmployeeIsNotSaved) {
+  addConsecutive("RQU", 0, 6);
+  RecordingDisplay s;
+  s.window(kInsertTitle)
+      .type("?RQU:USUARIO", "E999")
+      .window("Empleados")
+      .press("?Close")
+      .window(kInsertTitle)
+      .type("?RQU:NRO_COTIZ", "3")
+      .press("?OK")
+      .expectMessage("El valor \"E999\" del campo Solicitante no existe")
+      .caption(kInsertTitle)
+      .answer(rt::Button::Ok)
+      .window(kInsertTitle)
+      .expectFocus("?RQU:USUARIO")
+      .press("?Cancel");
+  EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCancelled);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(storedCount(), 0);
+  EXPECT_EQ(lastConsecutive("RQU"), 0);
+
+  const std::string key = keyAt(1);
+  addRequisition(key, "000003");  // asked by E001
+  ok(gxdata::FUN().sql("DELETE FROM FUN WHERE IDFUNCIONARIO = 'E001'"));
+  rt::ScriptDisplay change;
+  change.window(kChangeTitle).type("?RQU:NRO_COTIZ", "4").press("?OK");
+  EXPECT_EQ(runForm(change, gxdata::kChange, key), gxdata::kCompleted);
+  EXPECT_TRUE(change.passed()) << change.report();
+  EXPECT_EQ(stored(key).quotations, 4);
+  EXPECT_EQ(stored(key).requester, "E001");
+}
+
+// The warehouse typed must be one the user works in; otherwise nothing is saved.
+TEST_F(FrmRQUTest, TheWarehouseMustBeOneOfTheUsersWorkplaces) {
+  addConsecutive("RQU", 0, 6);
+  ok(keoserv::addWorkplace("ana", "C01", "S1", "02"));
+  const struct {
+    const char* warehouse;
+    bool saved;
+  } cases[] = {{"02", true}, {"03", false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.warehouse);
+    rt::setFixedClock(kToday, kNoon + ++n);
+    rt::ScriptDisplay s;
+    s.window(kInsertTitle).type("?RQU:BODEGA", c.warehouse).press("?OK");
+    if (!c.saved)
+      s.expectMessage(std::string("No puede registrar requisiciones en la bodega \"") +
+                      c.warehouse + "\": no es uno de sus lugares de trabajo")
+          .answer(rt::Button::Ok)
+          .window(kInsertTitle)
+          .expectFocus("?RQU:BODEGA")
+          .press("?Cancel");
+    EXPECT_EQ(runForm(s, gxdata::kInsert), c.saved ? gxdata::kCompleted : gxdata::kCancelled);
+    EXPECT_TRUE(s.passed()) << s.report();
+    const StoredRequisition r = stored(keyAt(kNoon + n));
+    EXPECT_EQ(r.found, c.saved);
+    if (c.saved) {
+      EXPECT_EQ(r.warehouse, c.warehouse);
+    }
+  }
+  EXPECT_EQ(storedCount(), 1);
+}
+
+// A requisition number is held once in its company and warehouse: typing one that another
+// requisition of the warehouse holds is refused, and numbering skips a number typed ahead.
+TEST_F(FrmRQUTest, ANumberHeldByAnotherRequisitionOfTheWarehouseIsNeverGivenTwice) {
+  addRequisition(keyAt(1), "000004");
+  addRequisition(keyAt(2), "000005");
+  addRequisition(keyAt(3), "000006", {.warehouse = "02"});
+  rt::ScriptDisplay change;
+  change.window(kChangeTitle)
+      .type("?RQU:NRO_RQU", "000004")
+      .press("?OK")
+      .expectMessage("Ya existe una requisición con el número 000004 en la bodega 01")
+      .caption(kChangeTitle)
+      .answer(rt::Button::Ok)
+      .window(kChangeTitle)
+      .expectFocus("?RQU:NRO_RQU")
+      .type("?RQU:NRO_RQU", "000006")  // held in another warehouse only
+      .press("?OK");
+  EXPECT_EQ(runForm(change, gxdata::kChange, keyAt(2)), gxdata::kCompleted);
+  EXPECT_TRUE(change.passed()) << change.report();
+  EXPECT_EQ(stored(keyAt(2)).number, "000006");
+
+  // The counter stands at 3: 000004 and 000006 are held in warehouse 01 now.
+  addConsecutive("RQU", 3, 6);
+  const char* expected[] = {"000005", "000007"};
+  for (int i = 0; i < 2; ++i) {
+    rt::setFixedClock(kToday, kNoon + i);
+    rt::ScriptDisplay s;
+    s.window(kInsertTitle).press("?OK");
+    EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
+    EXPECT_TRUE(s.passed()) << s.report();
+    EXPECT_EQ(stored(keyAt(kNoon + i)).number, expected[i]);
+  }
+  EXPECT_EQ(lastConsecutive("RQU"), 7);
 }
 
 // ----- Titles and the view request. -----

@@ -483,6 +483,32 @@ TEST_F(FrmRQUITest, CodesWithoutARowOpenTheirLookupAndTakeTheChosenRow) {
   }
 }
 
+// An article or machine code without a row opens its lookup at the typed code, as every other
+// code field does, not at the first row.
+TEST_F(FrmRQUITest, ArticleAndMachineLookupsOpenAtTheTypedCode) {
+  addMachine("M02", "Fresadora", "G3");
+  const struct {
+    const char* kind;
+    const char* title;
+    const char* typed;
+    const char* chosen;  // the first row after the typed code
+  } cases[] = {{"S", "Artículos", "A001X", "A002"}, {"A", "Máquinas", "M01X", "M02"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    setKind(c.kind);
+    rt::ScriptDisplay s;
+    s.window(kInsertTitle)
+        .type("?RQUI:ARTICULO", c.typed)
+        .window(c.title)
+        .press("?Select")
+        .window(kInsertTitle)
+        .expectValue("?RQUI:ARTICULO", c.chosen)
+        .press("?Cancel");
+    EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCancelled);
+    EXPECT_TRUE(s.passed()) << s.report();
+  }
+}
+
 TEST_F(FrmRQUITest, MachineLookupCancelledKeepsTheTypedCodeAndTheFocus) {
   setKind("A");
   addMachine("M02", "Fresadora", "G3");
@@ -508,6 +534,85 @@ TEST_F(FrmRQUITest, MachineLookupCancelledKeepsTheTypedCodeAndTheFocus) {
   EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
   EXPECT_TRUE(s.passed()) << s.report();
   EXPECT_EQ(storedItem("0001")->ARTICULO.clipped(), "M02");
+}
+
+// A code typed that has no row and whose lookup was closed stays in its field, but the item is
+// not saved with it: completion names the field and puts the focus on it.
+TEST_F(FrmRQUITest, ATypedCodeWithoutARowIsNotSaved) {
+  const struct {
+    const char* field;
+    const char* typed;
+    const char* lookup;
+    const char* message;
+  } cases[] = {
+      {"?RQUI:ARTICULO", "ZZ-9999", "Artículos",
+       "El valor \"ZZ-9999\" del campo Articulo no existe"},
+      {"?RQUI:UPG", "G9", "Grupos de Suministro", "El valor \"G9\" del campo Grupo no existe"},
+      {"?RQUI:UNDCIAL", "X", "Unidades Comerciales", "El valor \"X\" del campo Undcial no existe"},
+      {"?RQUI:VIA", "X", "Vías", "El valor \"X\" del campo Via no existe"},
+      {"?RQUI:COMPRADOR", "X", "Empleados", "El valor \"X\" del campo Comprador no existe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    rt::ScriptDisplay s;
+    s.window(kInsertTitle)
+        .type(c.field, c.typed)
+        .window(c.lookup)
+        .press("?Close")
+        .window(kInsertTitle)
+        .type("?RQUI:Q_SOLICITADA", "3")  // the focus moves on
+        .press("?OK")
+        .expectMessage(c.message)
+        .caption(kInsertTitle)
+        .answer(rt::Button::Ok)
+        .window(kInsertTitle)
+        .expectFocus(c.field)
+        .expectValue(c.field, c.typed)
+        .press("?Cancel");
+    EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCancelled);
+    EXPECT_TRUE(s.passed()) << s.report();
+    EXPECT_TRUE(storedItems(kRequisition).empty());
+  }
+}
+
+// An old item whose article has gone since is saved as before when the article is left alone;
+// typing it again is checked.
+TEST_F(FrmRQUITest, AStoredCodeLeftAloneIsSavedAsItWas) {
+  addItem(kRequisition, "0001", "GONE");
+  rt::ScriptDisplay s;
+  s.window(kChangeTitle).type("?RQUI:Q_SOLICITADA", "7").press("?OK");
+  EXPECT_EQ(runForm(s, gxdata::kChange, "0001"), gxdata::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(storedItem("0001")->Q_SOLICITADA, 7);
+  EXPECT_EQ(storedItem("0001")->ARTICULO.clipped(), "GONE");
+}
+
+// No item without its requisition: an empty requisition list leaves none in the buffer, and a
+// requisition deleted while its item form is open takes the item's save with it.
+TEST_F(FrmRQUITest, NoItemIsWrittenWithoutItsRequisition) {
+  const std::string noRequisition =
+      "No hay requisición a la cual agregar el item: inserte o escoja primero una requisición";
+  gxdata::RQU().clear();
+  gxdata::RQUI().clear();
+  rt::ScriptDisplay none;
+  none.expectMessage(noRequisition).answer(rt::Button::Ok);
+  EXPECT_EQ(runProcedure(none, pavrq::FrmRQUI, gxdata::kInsert), gxdata::kCancelled);
+  EXPECT_TRUE(none.passed()) << none.report();
+
+  rt::ScriptDisplay gone;
+  gone.window(kInsertTitle)
+      .type("?RQUI:Q_SOLICITADA", "2")
+      .expect(meanwhile([] { (void)gxdata::RQU_Table().sql("DELETE FROM RQU"); }))
+      .press("?OK")
+      .expectMessage(noRequisition)
+      .answer(rt::Button::Ok)
+      .window(kInsertTitle)
+      .press("?Cancel");
+  EXPECT_EQ(runForm(gone, gxdata::kInsert), gxdata::kCancelled);
+  EXPECT_TRUE(gone.passed()) << gone.report();
+  ok(gxdata::RQUI().sql("SELECT * FROM RQUI"));
+  EXPECT_FALSE(gxdata::RQUI().next().ok()) << "no item was written";
+  gxdata::RQUI().endStatement();
 }
 
 // ----- Dimensions. -----
@@ -597,6 +702,25 @@ TEST_F(KnownDimensionsTest, AnActiveDimensionLeftBlankCannotBeSaved) {
       .expectFocus("?RQUI:CCOSTO")
       .type("?RQUI:CCOSTO", "C1")
       .expectValue("?LOC:DSCCCOSTO", "Centro Uno")
+      .press("?OK");
+  EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(storedItem("0001")->CCOSTO.clipped(), "C1");
+}
+
+TEST_F(KnownDimensionsTest, ATypedDimensionValueWithoutARowIsNotSaved) {
+  rt::ScriptDisplay s;
+  s.window(kInsertTitle)
+      .type("?RQUI:CCOSTO", "C9")
+      .window("Valores de Dimensión")
+      .press("?Close")
+      .window(kInsertTitle)
+      .press("?OK")
+      .expectMessage("El valor \"C9\" del campo Ccosto no existe")
+      .answer(rt::Button::Ok)
+      .window(kInsertTitle)
+      .expectFocus("?RQUI:CCOSTO")
+      .type("?RQUI:CCOSTO", "C1")
       .press("?OK");
   EXPECT_EQ(runForm(s, gxdata::kInsert), gxdata::kCompleted);
   EXPECT_TRUE(s.passed()) << s.report();
