@@ -11,6 +11,7 @@
 
 #include "classlib/ini_text.h"
 #include "classlib/settings.h"
+#include "support/files.h"
 
 namespace {
 
@@ -83,12 +84,7 @@ class SettingsTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
   void write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-  std::string read() {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string read() { return testsupport::slurp(path); }
   std::string dir, path;
 };
 

@@ -16,6 +16,7 @@
 #include "host/cli/schema_tables.h"
 #include "host/cli/table_counts.h"
 #include "host/play/play_script.h"
+#include "support/files.h"
 #include "support/test_database.h"
 
 namespace {
@@ -25,18 +26,8 @@ struct Outcome {
   std::string out, err;
 };
 
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::quoted;
+using testsupport::slurp;
 
 class PavrqCommand : public ::testing::Test {
  protected:

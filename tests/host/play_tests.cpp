@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_form.h"
 #include "host/play/play.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
@@ -22,30 +23,8 @@ using rt::Control;
 using rt::ControlId;
 using rt::EventKind;
 
-struct Record {
-  rt::Text<10> usuario = "E000";
-  double cantidad = 0;
-  bool saved = false;
-};
-
-void FrmDemo(Record& r) {
-  rt::Window w("Registro de Requisición");
-  w.add(Control::entry("?RQU:USUARIO", "@s10", Binding::of(r.usuario)));
-  w.add(Control::entry("?RQUI:Q_SOLICITADA", "@n10.2", Binding::of(r.cantidad)));
-  const ControlId ok = w.add(Control::button("?OK", "Aceptar"));
-  while (!w.closed()) {
-    const rt::Event e = rt::display().nextEvent(w);
-    if (e.kind == EventKind::Accepted && e.control == ok) {
-      if (rt::message("Grabar ?|Se guardan los cambios", "Confirmar", rt::Icon::Question,
-                      rt::Button::Yes | rt::Button::No) == rt::Button::Yes) {
-        r.saved = true;
-        w.close(1);
-      }
-    } else if (e.kind == EventKind::CloseWindow) {
-      w.close(2);
-    }
-  }
-}
+using demoform::FrmDemo;
+using demoform::Record;
 
 void BrwDemo() {
   rt::Window w("Requisiciones");

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/files.h"
+
 extern char** environ;
 
 namespace servertest {
@@ -22,18 +24,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string slurp(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::quoted;
+using testsupport::slurp;
 
 }  // namespace
 

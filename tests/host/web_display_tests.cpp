@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "demo_form.h"
 #include "host/protocol/protocol.h"
 #include "host/web/web_display.h"
 #include "host/web/web_display_thread.h"
@@ -59,33 +60,8 @@ json waitForState(const host::WebDisplay& d, Wanted wanted) {
   return s;
 }
 
-struct Record {
-  rt::Text<10> usuario = "E000";
-  double cantidad = 0;
-  bool saved = false;
-};
-
-// Two fields, OK asks to confirm and saves, Cancel or closing leaves.
-void FrmDemo(Record& r) {
-  rt::Window w("Registro de Requisición");
-  w.add(Control::entry("?RQU:USUARIO", "@s10", Binding::of(r.usuario)));
-  w.add(Control::entry("?RQUI:Q_SOLICITADA", "@n10.2", Binding::of(r.cantidad)));
-  const ControlId ok = w.add(Control::button("?OK", "Aceptar"));
-  const ControlId cancel = w.add(Control::button("?Cancel", "Cancelar"));
-  while (!w.closed()) {
-    const rt::Event e = rt::display().nextEvent(w);
-    if (e.kind == EventKind::Accepted && e.control == ok) {
-      if (rt::message("Grabar ?|Se guardan los cambios", "Confirmar", rt::Icon::Question,
-                      rt::Button::Yes | rt::Button::No) == rt::Button::Yes) {
-        r.saved = true;
-        w.close(1);
-      }
-    } else if ((e.kind == EventKind::Accepted && e.control == cancel) ||
-               e.kind == EventKind::CloseWindow) {
-      w.close(2);
-    }
-  }
-}
+using demoform::FrmDemo;
+using demoform::Record;
 
 TEST(WebDisplay, AnEventInGivesTheNewStateOutAndAMessageBoxWaitsForItsAnswer) {
   Record r;

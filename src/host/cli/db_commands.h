@@ -2,8 +2,10 @@
 // be run with any output streams.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -11,6 +13,13 @@ struct DbOptions {
   std::string connection;  // --db; when empty, PAVRQ_DB, then PAVRQ.INI, then the default
   bool demo = false;       // --demo
 };
+
+// Opens the database the options name (an embedded one that must exist when `mustExist`) and
+// prints which it is, without its password; the connection string, or nullopt with the reason
+// on `err` after "pavrq COMMAND: ".
+std::optional<std::string> openForDbCommand(const DbOptions& options, bool mustExist,
+                                            std::string_view command, std::ostream& out,
+                                            std::ostream& err);
 
 // Creates the tables that are missing and, with the demo, loads it; prints what it did.
 // Answers the exit code.

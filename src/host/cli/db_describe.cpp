@@ -6,7 +6,6 @@
 #include "host/cli/schema_tables.h"
 #include "host/cli/table_counts.h"
 #include "host/common/connection.h"
-#include "host/common/host_settings.h"
 
 namespace host {
 namespace {
@@ -49,13 +48,9 @@ void printSummary(const ContentSummary& s, std::ostream& out) {
 }  // namespace
 
 int runDbDescribe(const DbOptions& options, std::ostream& out, std::ostream& err) {
-  const std::string connection = resolveConnectionString(options.connection);
-  if (db::Status st = openDatabase(connection, true); !st.ok()) {
-    err << "pavrq db describe: " << st.text() << "\n";
-    return 1;
-  }
-  out << "Database: " << printableConnection(connection) << " (" << db::backendName(db::backend())
-      << ")\n";
+  const std::optional<std::string> connection =
+      openForDbCommand(options, true, "db describe", out, err);
+  if (!connection) return 1;
   const std::vector<TableCount> counts = countRows(schemaTables());
   printCounts(counts, out);
 
@@ -64,7 +59,7 @@ int runDbDescribe(const DbOptions& options, std::ostream& out, std::ostream& err
     if (!c.exists) ++missing;
   if (missing > 0) {
     out << missing << " tables are missing; create them with: pavrq db init --db "
-        << printableConnection(connection) << "\n";
+        << printableConnection(*connection) << "\n";
   } else {
     ContentSummary summary;
     if (db::Status st = summarizeContent(summary); !st.ok()) {

@@ -4,20 +4,13 @@
 #include "host/cli/demo_users.h"
 #include "host/cli/schema_tables.h"
 #include "host/cli/table_counts.h"
-#include "host/common/connection.h"
 #include "host/common/host_settings.h"
 #include "host/demo/demo_data.h"
 
 namespace host {
 
 int runDbInit(const DbOptions& options, std::ostream& out, std::ostream& err) {
-  const std::string connection = resolveConnectionString(options.connection);
-  if (db::Status st = openDatabase(connection, false); !st.ok()) {
-    err << "pavrq db init: " << st.text() << "\n";
-    return 1;
-  }
-  out << "Database: " << printableConnection(connection) << " (" << db::backendName(db::backend())
-      << ")\n";
+  if (!openForDbCommand(options, false, "db init", out, err)) return 1;
 
   // Which tables are there already, to say what the schema step did.
   int existing = 0;

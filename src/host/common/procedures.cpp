@@ -4,17 +4,12 @@
 #include <mutex>
 
 #include "pavrq/core/exports.h"
-#include "runtime/text.h"
 
 namespace host {
 
 namespace {
 
-std::string exportKey(std::string_view name) {
-  std::string key = rt::upper(name);
-  if (key.find(':') == std::string::npos) key = "PAVRQ:" + key;
-  return key;
-}
+using pavrq::core::exportKey;
 
 std::mutex& registryMutex() {
   static std::mutex mutex;

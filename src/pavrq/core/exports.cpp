@@ -57,9 +57,14 @@ const std::vector<Export>& exports() {
   return table;
 }
 
+std::string exportKey(std::string_view name) {
+  std::string key = rt::upper(name);
+  if (key.find(':') == std::string::npos) key = "PAVRQ:" + key;
+  return key;
+}
+
 const Export* findExport(std::string_view name) {
-  std::string wanted = rt::upper(name);
-  if (wanted.find(':') == std::string::npos) wanted = "PAVRQ:" + wanted;
+  const std::string wanted = exportKey(name);
   for (const Export& e : exports())
     if (e.exportName == wanted) return &e;
   return nullptr;

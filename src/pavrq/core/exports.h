@@ -83,6 +83,9 @@ struct Export {
 
 // Every export, in the module's order.
 const std::vector<Export>& exports();
+// The export name a name stands for: upper case, with "PAVRQ:" when it names no library
+// ("FrmRQU" -> "PAVRQ:FRMRQU").
+std::string exportKey(std::string_view name);
 // The export of a name ("PAVRQ:FRMRQU", "FrmRQU", any case); nullptr when there is none.
 const Export* findExport(std::string_view name);
 // The procedure of an export by name; nullptr when there is none or it is not built yet.

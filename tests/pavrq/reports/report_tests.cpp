@@ -25,6 +25,7 @@
 #include "runtime/date.h"
 #include "runtime/report/page.h"
 #include "smtp_sink.h"
+#include "support/files.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ namespace fs = std::filesystem;
 using pavrqtest::RecordingDisplay;
 using pavrqtest::runProcedure;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+const auto readFile = testsupport::slurp;
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> out;
