@@ -234,7 +234,9 @@ class Generation {
       number = std::to_string(rt::today()) + std::to_string(rt::clockNow());
     }
     ++created_;
-    result_.key = std::string(requisitionKey(std::to_string(created_)).view());
+    // The run holds the requisitions: a key one made in the same hundredth holds is passed by.
+    result_.key = std::string(
+        freeRequisitionKey(std::to_string(created_), rt::today(), rt::clockNow()).view());
     result_.keys.push_back(result_.key);
     result_.number = std::string(number.clipped());
     GLO::UPG = a.UPG;

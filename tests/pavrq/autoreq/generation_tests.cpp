@@ -451,6 +451,25 @@ TEST_F(GenerationTest, TablesHeldByAnotherWriterAreReportedAndNothingIsWritten) 
 
 // Two generations started at the same moment for the same warehouse: the second waits for the
 // first, sees its requisition as on order, and asks for nothing again.
+// A requisition entered in the form within the same hundredth holds the key the run makes
+// first: the run takes the next free one instead of failing.
+TEST_F(GenerationTest, AKeyHeldByARequisitionOfTheSameHundredthIsSkipped) {
+  addArticle({"A01", 100, 20, 5});
+  gxdata::RQU_Table other;
+  other.CNSRQU = kKey;
+  other.COMPANIA = "C01";
+  other.BODEGA = "01";
+  other.NRO_RQU = "000900";
+  ok(other.insert());
+  rt::ScriptDisplay s;
+  generated(accept(s));
+  EXPECT_EQ(runProcedure(s, pavrq::WinGenRquAuto), gxdata::kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(articlesOf("C01S10120260315" + std::to_string(rqutest::kNoon + 1) + "1"),
+            std::vector<std::string>{"A01"});
+  EXPECT_EQ(count("RQU"), 2);
+}
+
 TEST_F(GenerationTest, TwoGenerationsAtOnceMakeOneRequisition) {
   for (int i = 0; i < 40; ++i) {
     const std::string code = "K" + std::to_string(100 + i);
