@@ -269,12 +269,16 @@ TEST_F(BrwRQUList, EachListInsertsChangesAndDeletesThroughItsForm) {
   EXPECT_TRUE(s.passed()) << s.report();
 }
 
-// With no requisition listed the item list's insert says so and opens no item form.
+// With no requisition listed (the last one just annulled) the item list's insert says so and
+// opens no item form.
 TEST_F(BrwRQUList, WithTheRequisitionListEmptyNoItemCanBeInserted) {
-  ok(gxdata::RQU().sql("DELETE FROM RQU"));
+  ok(gxdata::RQU().sql("DELETE FROM RQU WHERE CNSRQU <> '" + keyOf(1) + "'"));
   ok(gxdata::RQUI().sql("DELETE FROM RQUI"));
   rt::ScriptDisplay s;
   s.window(kTitle)
+      .expectRowCount("?Browse:1", 1)
+      .press("?Button11")
+      .answer(rt::Button::Ok)
       .expectRowCount("?Browse:1", 0)
       .press("?Insert")
       .expectMessage(
