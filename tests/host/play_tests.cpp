@@ -160,6 +160,9 @@ TEST(Play, AScriptThatDoesNotReadIsABadScriptNamingItsLine) {
        "\"\\ud800\"}",
        "line 2 column 54: not JSON: syntax error while parsing value - invalid string: surrogate "
        "U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '\"\\ud800\"'"},
+      // A number beyond a double is refused as the others are, not thrown out of the reader.
+      {"{\"call\": \"PAVRQ:FRMDEMO\"}\n{\"wait\": 1e400}",
+       "line 2: not JSON: number overflow parsing '1e400'"},
       {"[1]", "line 1: a line is a JSON object"},
       {R"({"event": "press", "control": "?OK"})",
        "line 1: an event or expectation before any open or call"},

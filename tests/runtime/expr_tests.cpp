@@ -213,6 +213,28 @@ TEST_F(ExprTest, AnswersErrorsWithTheirPosition) {
   }
 }
 
+// Nesting far beyond any real filter is a syntax error, not a crash of the process; the depth
+// the language allows still parses.
+TEST_F(ExprTest, RefusesNestingTooDeepForTheStack) {
+  const struct {
+    std::string open;
+    const char* close;
+  } runs[] = {{"(", ")"}, {"UPPER(", ")"}, {"NOT ", ""}, {"-", ""}};
+  for (const auto& r : runs) {
+    std::string deep, shallow;
+    for (int i = 0; i < 100000; ++i) deep += r.open;
+    deep += "1";
+    for (int i = 0; i < 150; ++i) shallow += r.open;
+    shallow += "1";
+    for (int i = 0; i < 150; ++i) shallow += r.close;
+    const auto refused = rt::expr::parse(deep);
+    ASSERT_FALSE(refused.ok()) << r.open;
+    EXPECT_EQ(refused.status().message().rfind("expression nested too deeply at ", 0), 0u)
+        << refused.status().message();
+    EXPECT_TRUE(rt::expr::parse(shallow).ok()) << r.open;
+  }
+}
+
 TEST_F(ExprTest, WritesExpressionsBackAsTheyParse) {
   const char* texts[] = {
       "(gsap:compania = glo:ciausr and gsap:bodega = glo:bodega)",

@@ -443,6 +443,11 @@ std::optional<PlayScript> readPlayScript(std::istream& in, std::string& error) {
       line = json::parse(text);
     } catch (const json::parse_error& e) {
       return failAt(jsonError(e, text));
+    } catch (const json::exception& e) {
+      // A number too large for a double: the reader names no column for it.
+      std::string why = e.what();
+      why.erase(0, why.find("] ") == std::string::npos ? 0 : why.find("] ") + 2);
+      return failAt("not JSON: " + why);
     }
     if (!line.is_object()) return failAt("a line is a JSON object");
     PlayItem item;

@@ -90,7 +90,28 @@ class Parser {
     return left;
   }
 
+  // Parentheses, calls and runs of NOT or signs nest the descent; beyond any real filter's depth
+  // the text is refused before it exhausts the stack.
+  static constexpr int kMaxDepth = 200;
+  class Nested {
+   public:
+    explicit Nested(Parser& p) : p_(p) { ++p_.depth_; }
+    ~Nested() { --p_.depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+    bool tooDeep() const {
+      if (p_.depth_ <= kMaxDepth) return false;
+      p_.fail("expression nested too deeply at " + std::to_string(p_.position()));
+      return true;
+    }
+
+   private:
+    Parser& p_;
+  };
+
   NodePtr orLevel() {
+    const Nested nested(*this);
+    if (nested.tooDeep()) return nullptr;
     return binary(&Parser::andLevel,
                   [](Token t) { return t == Token::Or ? std::optional(Op::Or) : std::nullopt; });
   }
@@ -102,6 +123,8 @@ class Parser {
 
   NodePtr notLevel() {
     if (current_.token != Token::Not) return comparison();
+    const Nested nested(*this);
+    if (nested.tooDeep()) return nullptr;
     size_t at = position();
     advance();
     NodePtr operand = notLevel();
@@ -153,6 +176,8 @@ class Parser {
 
   NodePtr unary() {
     if (current_.token != Token::Minus && current_.token != Token::Plus) return primary();
+    const Nested nested(*this);
+    if (nested.tooDeep()) return nullptr;
     bool negate = current_.token == Token::Minus;
     size_t at = position();
     advance();
@@ -232,6 +257,7 @@ class Parser {
   Lexer lexer_;
   Lexeme current_;
   Status error_;
+  int depth_ = 0;
 };
 
 }  // namespace
