@@ -9,6 +9,22 @@
 #include "runtime/picture.h"
 #include "runtime/text.h"
 
+namespace {
+
+// What the picture shows of a value it read reads again: to the same value for a number (a
+// number too wide shows as "#"s, which read as nothing); a date or time may lose what its form
+// does not show (the century, the seconds), but it still reads.
+template <class T>
+void readsAgain(T value, std::string_view picture, rt::PictureKind kind) {
+  const std::string shown = rt::format(value, picture);
+  if (shown.find('#') != std::string::npos) return;
+  T again{};
+  if (!rt::parse(shown, picture, again)) __builtin_trap();
+  if (kind == rt::PictureKind::Number && again != value) __builtin_trap();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const size_t newline = input.find('\n');
@@ -28,28 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t byte = 0;
   (void)rt::parse(text, picture, byte);
 
-  // What the picture shows of a value it read reads again: to the same value for a number (a
-  // number too wide shows as "#"s, which read as nothing); a date or time may lose what its
-  // form does not show (the century, the seconds), but it still reads.
   const bool readsBack = taken.kind == rt::PictureKind::Number ||
                          taken.kind == rt::PictureKind::Date || taken.kind == rt::PictureKind::Time;
   double number = 0;
-  if (rt::parse(text, picture, number) && readsBack) {
-    const std::string shown = rt::format(number, picture);
-    double again = 0;
-    if (shown.find('#') == std::string::npos) {
-      if (!rt::parse(shown, picture, again)) __builtin_trap();
-      if (taken.kind == rt::PictureKind::Number && again != number) __builtin_trap();
-    }
-  }
+  if (rt::parse(text, picture, number) && readsBack) readsAgain(number, picture, taken.kind);
   int64_t whole = 0;
-  if (rt::parse(text, picture, whole) && readsBack) {
-    const std::string shown = rt::format(whole, picture);
-    int64_t again = 0;
-    if (shown.find('#') == std::string::npos) {
-      if (!rt::parse(shown, picture, again)) __builtin_trap();
-      if (taken.kind == rt::PictureKind::Number && again != whole) __builtin_trap();
-    }
-  }
+  if (rt::parse(text, picture, whole) && readsBack) readsAgain(whole, picture, taken.kind);
   return 0;
 }
