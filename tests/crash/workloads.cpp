@@ -77,6 +77,8 @@ std::string scriptOf(Workload w, int run, int requisitions) {
       s += quotationRun();
       break;
   }
+  // A pause between requisitions: two primed within the same hundredth of a second would get
+  // the same internal key, which the load test covers.
   for (int n = 0; n < requisitions; ++n)
     s += "{\"wait\": 15}\n" +
          requisitionLines("K" + std::to_string(run) + "-" + std::to_string(n), 2);
