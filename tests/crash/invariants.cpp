@@ -23,6 +23,13 @@ const Rule kRules[] = {
     {"generation figures without their item",
      "SELECT COUNT(*) FROM RQUG WHERE NOT EXISTS (SELECT 1 FROM RQUI WHERE "
      "RQUI.CNSRQU = RQUG.CNSRQU AND RQUI.ITEM_RQU = RQUG.ITEM_RQU)"},
+    // An assignment writes its rows and the states together.
+    {"items assigned without an assignment",
+     "SELECT COUNT(*) FROM RQUI WHERE RQUI.TRAMITE = '2' AND NOT EXISTS (SELECT 1 FROM RQUZ "
+     "WHERE RQUZ.CNSRQU = RQUI.CNSRQU AND RQUZ.ITEM_RQU = RQUI.ITEM_RQU)"},
+    {"requisitions assigned without an assignment",
+     "SELECT COUNT(*) FROM RQU WHERE RQU.ESTADO = '2' AND NOT EXISTS "
+     "(SELECT 1 FROM RQUZ WHERE RQUZ.CNSRQU = RQU.CNSRQU)"},
     {"quotation items without their quotation",
      "SELECT COUNT(*) FROM CTZI WHERE NOT EXISTS "
      "(SELECT 1 FROM CTZ WHERE CTZ.CNSCTZ = CTZI.CNSCTZ)"},

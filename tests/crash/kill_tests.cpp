@@ -1,7 +1,7 @@
 // A `pavrq play` run killed with SIGKILL at a random moment while it writes requisitions with
-// their items, generates requisitions or generates quotations, a dozen times on
-// one database: after every kill the tables keep their invariants, and at the end a run that is
-// left alone completes.
+// their items, assigns a requisition, generates quotations or generates requisitions, a dozen
+// times on one database: after every kill the tables keep their invariants, and at the end a run
+// that is left alone completes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -47,13 +47,15 @@ TEST_F(KillTest, EveryKillLeavesTheTablesWhole) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   // Any moment from the start of the process (opening the database, the first window) to well
-  // into its writing; a generation run is over within about a hundred milliseconds of the start,
-  // so its kills come early.
+  // into its writing; an assignment or generation run is over within about a hundred
+  // milliseconds of the start, so its kills come early.
   std::uniform_int_distribution<int> anyMoment(20, 2500), early(20, 150);
 
   constexpr int kRuns = 12;
   for (int run = 0; run < kRuns; ++run) {
-    const crashtest::Workload workload = crashtest::workloadOf(run);
+    crashtest::Workload workload = crashtest::workloadOf(run);
+    if (workload == crashtest::Workload::Assignment && !crashtest::assignmentPossible())
+      workload = crashtest::Workload::Items;
     const std::string script = crashtest::writeScript(dir_, "run" + std::to_string(run),
                                                       crashtest::scriptOf(workload, run, 200));
     const int delay = workload == crashtest::Workload::Items ? anyMoment(random) : early(random);
@@ -69,7 +71,7 @@ TEST_F(KillTest, EveryKillLeavesTheTablesWhole) {
     // What the runs have left so far, for the log.
     std::cout << "run " << run << " (" << crashtest::workloadName(workload) << ") killed after "
               << delay << " ms; rows:";
-    for (const char* table : {"RQU", "RQUI", "RQUG", "CTZ", "CTZI"})
+    for (const char* table : {"RQU", "RQUI", "RQUZ", "RQUG", "CTZ", "CTZI"})
       std::cout << " " << table << " "
                 << crashtest::count(std::string("SELECT COUNT(*) FROM ") + table);
     std::cout << std::endl;

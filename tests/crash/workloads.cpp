@@ -1,5 +1,7 @@
 #include "crash/workloads.h"
 
+#include "crash/invariants.h"
+
 namespace crashtest {
 namespace {
 
@@ -12,6 +14,19 @@ std::string automaticRun() {
 {"event": "accept", "control": "?LOC:COTIZACIONES", "value": "2"}
 {"event": "press", "control": "?OkButton"}
 {"event": "answer", "button": "Ok"}
+)";
+}
+
+std::string assignmentRun() {
+  return R"({"open": "&Asignación"}
+{"event": "press", "control": "?Button1"}
+{"event": "pick", "control": "?Browse:1", "row": 3}
+{"event": "press", "control": "?Button6"}
+{"event": "mouse", "action": "down", "control": "?List", "row": 1, "column": 1}
+{"event": "mouse", "action": "down", "control": "?List", "row": 2, "column": 1}
+{"event": "press", "control": "?Button7"}
+{"event": "close"}
+{"event": "close"}
 )";
 }
 
@@ -35,6 +50,8 @@ const char* workloadName(Workload w) {
       return "requisitions with items";
     case Workload::Automatic:
       return "automatic generation";
+    case Workload::Assignment:
+      return "global assignment";
     case Workload::Quotations:
       return "quotation generation";
   }
@@ -72,6 +89,9 @@ std::string scriptOf(Workload w, int run, int requisitions) {
       break;
     case Workload::Automatic:
       s += automaticRun();
+      break;
+    case Workload::Assignment:
+      s += assignmentRun();
       break;
     case Workload::Quotations:
       s += quotationRun();
