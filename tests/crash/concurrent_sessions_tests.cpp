@@ -21,9 +21,7 @@ using crashtest::Ending;
 constexpr int kSessions = 8;
 constexpr int kRequisitions = 20;
 
-// Disabled until requisitions primed in the same hundredth of a second get keys of their own:
-// today the second insert of such a pair is refused ("UNIQUE constraint failed: RQU.CNSRQU").
-TEST(ConcurrentSessions, DISABLED_EveryRequisitionIsSavedWithItsOwnNumberAndKey) {
+TEST(ConcurrentSessions, EveryRequisitionIsSavedWithItsOwnNumberAndKey) {
   testsupport::TestDatabase tdb;
   ASSERT_TRUE(tdb.ok()) << tdb.error();
   char tmpl[] = "/tmp/pavrq-sessions-XXXXXX";

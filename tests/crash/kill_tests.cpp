@@ -57,7 +57,7 @@ TEST_F(KillTest, EveryKillLeavesTheTablesWhole) {
     if (workload == crashtest::Workload::Assignment && !crashtest::assignmentPossible())
       workload = crashtest::Workload::Items;
     const std::string script = crashtest::writeScript(dir_, "run" + std::to_string(run),
-                                                      crashtest::scriptOf(workload, run, 200));
+                                                      crashtest::scriptOf(workload, run, 1000));
     const int delay = workload == crashtest::Workload::Items ? anyMoment(random) : early(random);
     SCOPED_TRACE("run " + std::to_string(run) + " (" + crashtest::workloadName(workload) +
                  ") killed after " + std::to_string(delay) + " ms");

@@ -41,7 +41,13 @@ std::string quotationRun() {
 }  // namespace
 
 Workload workloadOf(int run) {
-  return static_cast<Workload>(run % 3);
+  return static_cast<Workload>(run % 4);
+}
+
+bool assignmentPossible() {
+  return count(
+             "SELECT COUNT(*) FROM RQUZ, RQU WHERE RQUZ.CNSRQU = RQU.CNSRQU AND "
+             "RQU.COMPANIA = 'C01' AND RQU.BODEGA = '01' AND RQU.NRO_RQU = '00000006'") == 0;
 }
 
 const char* workloadName(Workload w) {
@@ -97,11 +103,8 @@ std::string scriptOf(Workload w, int run, int requisitions) {
       s += quotationRun();
       break;
   }
-  // A pause between requisitions: two primed within the same hundredth of a second would get
-  // the same internal key, which the load test covers.
   for (int n = 0; n < requisitions; ++n)
-    s += "{\"wait\": 15}\n" +
-         requisitionLines("K" + std::to_string(run) + "-" + std::to_string(n), 2);
+    s += requisitionLines("K" + std::to_string(run) + "-" + std::to_string(n), 2);
   return s;
 }
 
