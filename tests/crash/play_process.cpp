@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <string_view>
+
+#include "support/files.h"
 
 extern char** environ;
 
@@ -56,8 +57,8 @@ Ending wait(const Process& p) {
   e.exited = WIFEXITED(status);
   e.code = e.exited ? WEXITSTATUS(status) : -1;
   e.killed = WIFSIGNALED(status);
-  e.out = slurp(p.out);
-  e.err = slurp(p.err);
+  e.out = testsupport::slurp(p.out);
+  e.err = testsupport::slurp(p.err);
   return e;
 }
 
@@ -76,13 +77,6 @@ std::string writeScript(const std::string& folder, const std::string& name,
 std::vector<std::string> playArgs(const std::string& script, const std::string& database) {
   return {"play",      script, "--db",   database, "--user",      "demo",
           "--company", "C01",  "--site", "S01",    "--warehouse", "01"};
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 }  // namespace crashtest

@@ -38,6 +38,4 @@ std::string writeScript(const std::string& folder, const std::string& name,
 // The arguments of `pavrq play SCRIPT` as the demo user at C01/S01/01 on that database.
 std::vector<std::string> playArgs(const std::string& script, const std::string& database);
 
-std::string slurp(const std::string& path);
-
 }  // namespace crashtest
