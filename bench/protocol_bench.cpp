@@ -45,8 +45,7 @@ void FormProcedure() {
 }
 
 // A browse: a page of rows under column groups, with its buttons.
-void BrowseProcedure() {
-  rt::Window w("Requisiciones");
+void fillBrowse(rt::Window& w) {
   std::vector<rt::Column> columns;
   for (int c = 1; c <= kColumns; ++c)
     columns.push_back(rt::column("Columna " + std::to_string(c), "@s20", 12));
@@ -62,8 +61,22 @@ void BrowseProcedure() {
   }
   for (const char* use : {"?Insert", "?Change", "?Delete", "?Close"})
     w.add(rt::Control::button(use, use + 1));
+}
+
+void BrowseProcedure() {
+  rt::Window w("Requisiciones");
+  fillBrowse(w);
   while (!w.closed())
     if (rt::display().nextEvent(w).kind == rt::EventKind::CloseWindow) w.close();
+}
+
+// The form opened over the browse, as a form is opened from its list: the list stays on the
+// screen behind it and does not change while the user types.
+void FormOverABrowseProcedure() {
+  rt::Window w("Requisiciones");
+  fillBrowse(w);
+  rt::display().nextEvent(w);  // OpenWindow: the list is shown
+  FormProcedure();
 }
 
 void report(benchmark::State& state, std::vector<double>& micros) {
@@ -85,7 +98,7 @@ void roundTrips(benchmark::State& state, void (*procedure)(), NextEvent next) {
     const auto start = std::chrono::steady_clock::now();
     host::Reply reply = display.post(next(i++), 5s);
     if (!reply.delivered) state.SkipWithError(reply.error.c_str());
-    const std::string wire = host::wireText(host::replyJson(std::move(reply)));
+    const std::string wire = host::replyText(reply);
     micros.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
             .count());
@@ -96,16 +109,23 @@ void roundTrips(benchmark::State& state, void (*procedure)(), NextEvent next) {
   report(state, micros);
 }
 
+host::Incoming typing(int i) {
+  host::Incoming e;
+  e.kind = host::IncomingKind::Accept;
+  e.control.use = "?RQU:CAMPO" + std::to_string(i % kFields);
+  e.value = "E" + std::to_string(i);
+  return e;
+}
+
 void BM_TypeIntoAForm(benchmark::State& state) {
-  roundTrips(state, FormProcedure, [](int i) {
-    host::Incoming e;
-    e.kind = host::IncomingKind::Accept;
-    e.control.use = "?RQU:CAMPO" + std::to_string(i % kFields);
-    e.value = "E" + std::to_string(i);
-    return e;
-  });
+  roundTrips(state, FormProcedure, typing);
 }
 BENCHMARK(BM_TypeIntoAForm)->UseRealTime();
+
+void BM_TypeIntoAFormOverABrowse(benchmark::State& state) {
+  roundTrips(state, FormOverABrowseProcedure, typing);
+}
+BENCHMARK(BM_TypeIntoAFormOverABrowse)->UseRealTime();
 
 void BM_PickARowOfABrowse(benchmark::State& state) {
   roundTrips(state, BrowseProcedure, [](int i) {

@@ -3,11 +3,13 @@
 // event does to the window that waits.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/protocol/protocol.h"
 #include "host/protocol/protocol_apply.h"
+#include "host/protocol/state_text.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
 #include "runtime/window/display.h"
@@ -135,6 +137,90 @@ TEST(WindowState, ShowsEveryKindOfControlWithItsOwnData) {
   const json again = host::windowState(s.w);
   EXPECT_EQ(controlNamed(again, "?OK")["enabled"], false);
   EXPECT_EQ(controlNamed(again, "?RQU:USUARIO")["required"], true);
+}
+
+// The text is what the JSON library itself would write for the same state, to the byte: keys
+// in its order, its escapes, its numbers, and U+FFFD for bytes that are not UTF-8.
+TEST(WindowText, IsWhatTheJsonLibraryWritesForTheSameState) {
+  Sample s;
+  s.w.add(Control::prompt("?Raro", "comillas \" barra \\ salto\n tab\t \x01 mal \xff\xc3("));
+  s.w.add(Control::image("?Foto", "fotos/dir/logo.png"));
+  s.w.open();
+  std::string text;
+  EXPECT_TRUE(host::appendWindowText(text, s.w, 3));
+  const json parsed = json::parse(text);
+  EXPECT_EQ(host::wireText(parsed), text);
+  EXPECT_EQ(parsed["serial"], 3);
+  EXPECT_EQ(controlNamed(parsed, "?Raro")["text"],
+            "comillas \" barra \\ salto\n tab\t \x01 mal \xef\xbf\xbd\xef\xbf\xbd(");
+
+  // A display shows an image by its file name and a token; one it cannot offer has no token and
+  // is worth writing again.
+  const host::ImageTokens tokens = [](const std::string& path) -> std::optional<std::string> {
+    if (path == "logo.png") return std::nullopt;
+    return "t-" + std::to_string(path.size());
+  };
+  text.clear();
+  EXPECT_FALSE(host::appendWindowText(text, s.w, 0, &tokens));
+  const json shown = json::parse(text);
+  EXPECT_EQ(controlNamed(shown, "?Foto")["text"], "logo.png");
+  EXPECT_EQ(controlNamed(shown, "?Foto")["image"], "t-18");
+  EXPECT_FALSE(controlNamed(shown, "?Logo").contains("image"));
+}
+
+// Every change a window's state shows moves its fingerprint, so that a display never sends an
+// old text for a window that changed; nothing else does.
+TEST(WindowText, EveryChangeTheStateShowsMovesTheFingerprint) {
+  using Change = void (*)(Sample&);
+  const std::pair<const char*, Change> changes[] = {
+      {"title", [](Sample& s) { s.w.setTitle("Otro"); }},
+      {"focus", [](Sample& s) { s.w.select(s.cantidadId); }},
+      {"timer", [](Sample& s) { s.w.setTimer(50); }},
+      {"window key", [](Sample& s) { s.w.alert(rt::kF1Key); }},
+      {"control key", [](Sample& s) { s.w.at(s.okId).alertKeys.insert(rt::kF1Key); }},
+      {"screen value", [](Sample& s) { s.w.at(s.usuarioId).screen = "E002"; }},
+      {"text", [](Sample& s) { s.w.setText("?OK", "Grabar"); }},
+      {"visible", [](Sample& s) { s.w.hide("?OK"); }},
+      {"enabled", [](Sample& s) { s.w.disable("?OK"); }},
+      {"required", [](Sample& s) { s.w.setRequired("?RQU:USUARIO", true); }},
+      {"read-only", [](Sample& s) { s.w.setReadOnly("?RQU:USUARIO", true); }},
+      {"tip", [](Sample& s) { s.w.setTip("?OK", "Graba"); }},
+      {"picture", [](Sample& s) { s.w.at(s.usuarioId).picture = "@s12"; }},
+      {"rect", [](Sample& s) { s.w.at(s.regionId).rect.height = 41; }},
+      {"parent", [](Sample& s) { s.w.at(s.onTab2).parent = s.tab1; }},
+      {"check value", [](Sample& s) { s.w.at(s.cargodId).trueValue = "X"; }},
+      {"drop entry", [](Sample& s) { s.w.at(s.tipoId).entries[1].text = "Existencias"; }},
+      {"editable", [](Sample& s) { s.w.at(s.tipoId).editable = true; }},
+      {"tab", [](Sample& s) { s.w.selectTab(s.tab2); }},
+      {"progress", [](Sample& s) { s.w.at(s.progressId).high = 200; }},
+      {"cell", [](Sample& s) { s.w.at(s.listId).list.rows[1].cells[1] = "8.00"; }},
+      {"row id", [](Sample& s) { s.w.at(s.listId).list.rows[0].id = 10; }},
+      {"row icons", [](Sample& s) { s.w.at(s.listId).list.rows[0].icons = {1}; }},
+      {"rows", [](Sample& s) { s.w.at(s.listId).list.rows.pop_back(); }},
+      {"selected", [](Sample& s) { s.w.at(s.listId).list.selected = 1; }},
+      {"header", [](Sample& s) { s.w.at(s.listId).list.setHeaderText(2, "Cantidad[+]"); }},
+      {"column width", [](Sample& s) { s.w.at(s.listId).list.columns[2].width = 5; }},
+      {"column group", [](Sample& s) { s.w.at(s.listId).list.groups[0].last = 3; }},
+      {"scroll bar", [](Sample& s) { s.w.at(s.listId).list.verticalScroll = false; }},
+      {"popup",
+       [](Sample& s) {
+         s.w.at(s.listId).list.popup = {{"Ordenar", 65}};
+       }},
+      {"list icons", [](Sample& s) { s.w.at(s.listId).list.icons = {"ok.ico"}; }},
+      {"new control", [](Sample& s) { s.w.add(Control::button("?Otro", "Otro")); }},
+      {"control gone", [](Sample& s) { s.w.destroy(s.okId); }},
+  };
+  Sample still;
+  still.w.open();
+  EXPECT_EQ(host::windowFingerprint(still.w), host::windowFingerprint(still.w));
+  for (const auto& [what, change] : changes) {
+    Sample s;
+    s.w.open();
+    const uint64_t before = host::windowFingerprint(s.w);
+    EXPECT_EQ(before, host::windowFingerprint(still.w)) << what;
+    change(s);
+    EXPECT_NE(host::windowFingerprint(s.w), before) << what << " did not move the fingerprint";
+  }
 }
 
 TEST(SessionState, ShowsWindowsInnermostLastAndWhatWaitsForAnAnswer) {

@@ -40,6 +40,11 @@ host::Incoming eventOf(const json& j) {
   return e.value_or(host::Incoming{});
 }
 
+// The state a reply carries, read back.
+json stateOf(const host::Reply& reply) {
+  return json::parse(*reply.state);
+}
+
 const json& controlNamed(const json& window, std::string_view use) {
   for (const json& c : window["controls"])
     if (c["use"] == use) return c;
@@ -79,20 +84,20 @@ TEST(WebDisplay, AnEventInGivesTheNewStateOutAndAMessageBoxWaitsForItsAnswer) {
       eventOf({{"event", "accept"}, {"control", "?RQUI:Q_SOLICITADA"}, {"value", "7"}}), kPatience);
   EXPECT_TRUE(reply.delivered) << reply.error;
   EXPECT_FALSE(reply.timedOut);
-  const json& window = reply.state["windows"][0];
+  const json window = stateOf(reply)["windows"][0];
   EXPECT_EQ(controlNamed(window, "?RQUI:Q_SOLICITADA")["value"], "      7.00");
   EXPECT_EQ(window["focus"], controlNamed(window, "?OK")["id"]);
-  EXPECT_GT(reply.state["version"], s["version"]);
+  EXPECT_GT(stateOf(reply)["version"], s["version"]);
 
   reply = d.post(eventOf({{"event", "press"}, {"control", "?OK"}}), kPatience);
   EXPECT_TRUE(reply.delivered) << reply.error;
-  const json& box = reply.state["message"];
-  ASSERT_TRUE(box.is_object()) << reply.state;
+  const json box = stateOf(reply)["message"];
+  ASSERT_TRUE(box.is_object()) << *reply.state;
   EXPECT_EQ(box["lines"], json({"Grabar ?", "Se guardan los cambios"}));
   EXPECT_EQ(box["buttons"], json({"Yes", "No"}));
   EXPECT_EQ(box["default"], "Yes");
   EXPECT_EQ(box["icon"], "Question");
-  EXPECT_EQ(reply.state["waiting"], 0);
+  EXPECT_EQ(stateOf(reply)["waiting"], 0);
 
   // While the box is up, only an answer it offers goes through.
   reply = d.post(eventOf({{"event", "press"}, {"control", "?OK"}}), kPatience);
@@ -103,14 +108,14 @@ TEST(WebDisplay, AnEventInGivesTheNewStateOutAndAMessageBoxWaitsForItsAnswer) {
 
   reply = d.post(eventOf({{"event", "answer"}, {"button", "No"}}), kPatience);
   EXPECT_TRUE(reply.delivered);
-  EXPECT_TRUE(reply.state["message"].is_null());
-  EXPECT_EQ(reply.state["waiting"], 1);
+  EXPECT_TRUE(stateOf(reply)["message"].is_null());
+  EXPECT_EQ(stateOf(reply)["waiting"], 1);
 
   d.post(eventOf({{"event", "press"}, {"control", "?OK"}}), kPatience);
   reply = d.post(eventOf({{"event", "answer"}, {"button", "Yes"}}), kPatience);
   EXPECT_TRUE(reply.delivered);
-  EXPECT_EQ(reply.state["ended"], true);
-  EXPECT_TRUE(reply.state["windows"].empty());
+  EXPECT_EQ(stateOf(reply)["ended"], true);
+  EXPECT_TRUE(stateOf(reply)["windows"].empty());
   EXPECT_TRUE(thread.ended());
   EXPECT_TRUE(r.saved);
   EXPECT_DOUBLE_EQ(r.cantidad, 7);
@@ -131,18 +136,18 @@ TEST(WebDisplay, ARefusedEventIsAnsweredAtOnceAndTheWindowKeepsWaiting) {
              kPatience);
   EXPECT_FALSE(reply.delivered);
   EXPECT_NE(reply.error.find("does not take \"abc\""), std::string::npos) << reply.error;
-  const json& window = reply.state["windows"][0];
+  const json window = stateOf(reply)["windows"][0];
   const json& field = controlNamed(window, "?RQUI:Q_SOLICITADA");
   EXPECT_EQ(field["value"], "abc");  // as typed, with the focus still on it
   EXPECT_EQ(window["focus"], field["id"]);
-  EXPECT_EQ(reply.state["waiting"], 1);
+  EXPECT_EQ(stateOf(reply)["waiting"], 1);
 
   reply = d.post(eventOf({{"event", "press"}, {"control", "?OK"}, {"window", 3}}), kPatience);
   EXPECT_EQ(reply.error, "the event is for window 3, but window 1 [Registro de Requisición] waits");
 
   reply = d.post(eventOf({{"event", "close"}, {"window", 1}}), kPatience);
   EXPECT_TRUE(reply.delivered);
-  EXPECT_EQ(reply.state["ended"], true);
+  EXPECT_EQ(stateOf(reply)["ended"], true);
   EXPECT_FALSE(r.saved);
 }
 
@@ -186,7 +191,7 @@ TEST(WebDisplay, ProgressMovesWhileTheProcedureWorksAndItsCancelIsPolled) {
   host::Reply reply = d.post(eventOf({{"event", "press"}, {"control", "?Progress:Cancel"}}), 20ms);
   EXPECT_TRUE(reply.timedOut);
   EXPECT_FALSE(reply.delivered);
-  EXPECT_EQ(reply.state["busy"], true);
+  EXPECT_EQ(stateOf(reply)["busy"], true);
   gate.release();
   EXPECT_TRUE(at(50)(waitForState(d, at(50)))) << d.state();
   gate.release();
@@ -228,7 +233,7 @@ TEST(WebDisplay, OffersTheClipboardAndFilesByTokenAndWaitsOnAStopMessage) {
   EXPECT_EQ(reply.error, "a stop message waits for \"goOn\" or \"end\"");
   reply = d.post(eventOf({{"event", "stop"}, {"answer", "end"}}), kPatience);
   EXPECT_TRUE(reply.delivered);
-  EXPECT_EQ(reply.state["ended"], true);
+  EXPECT_EQ(stateOf(reply)["ended"], true);
   EXPECT_TRUE(opened);
   EXPECT_FALSE(missingOpened);
   EXPECT_EQ(answer, rt::StopAnswer::End);
@@ -250,20 +255,32 @@ TEST(WebDisplay, NestedWindowsStackInnermostLastAndOnlyTheInnermostTakesEvents) 
   d.settled(kPatience);
 
   host::Reply reply = d.post(eventOf({{"event", "press"}, {"control", "?Insert"}}), kPatience);
-  ASSERT_EQ(reply.state["windows"].size(), 2u);
-  EXPECT_EQ(reply.state["windows"][1]["title"], "Registro de Requisición");
-  EXPECT_EQ(reply.state["windows"][1]["serial"], 2);
-  EXPECT_EQ(reply.state["waiting"], 2);
+  ASSERT_EQ(stateOf(reply)["windows"].size(), 2u);
+  EXPECT_EQ(stateOf(reply)["windows"][1]["title"], "Registro de Requisición");
+  EXPECT_EQ(stateOf(reply)["windows"][1]["serial"], 2);
+  EXPECT_EQ(stateOf(reply)["waiting"], 2);
 
   reply = d.post(eventOf({{"event", "press"}, {"control", "?Insert"}, {"window", 1}}), kPatience);
   EXPECT_FALSE(reply.delivered);
   EXPECT_EQ(reply.error, "the event is for window 1, but window 2 [Registro de Requisición] waits");
 
+  // Typing into the form writes the form's state again, not that of the list behind it, which
+  // goes out as it was.
+  const json before = stateOf(reply)["windows"];
+  const uint64_t written = d.windowsWritten();
+  reply = d.post(eventOf({{"event", "accept"}, {"control", "?RQU:USUARIO"}, {"value", "E042"}}),
+                 kPatience);
+  ASSERT_TRUE(reply.delivered) << reply.error;
+  EXPECT_EQ(d.windowsWritten(), written + 1);
+  const json after = stateOf(reply)["windows"];
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(controlNamed(after[1], "?RQU:USUARIO")["value"], "E042");
+
   reply = d.post(eventOf({{"event", "close"}, {"window", 2}}), kPatience);
-  ASSERT_EQ(reply.state["windows"].size(), 1u);
-  EXPECT_EQ(reply.state["waiting"], 1);
+  ASSERT_EQ(stateOf(reply)["windows"].size(), 1u);
+  EXPECT_EQ(stateOf(reply)["waiting"], 1);
   reply = d.post(eventOf({{"event", "close"}}), kPatience);
-  EXPECT_EQ(reply.state["ended"], true);
+  EXPECT_EQ(stateOf(reply)["ended"], true);
 }
 
 TEST(WebDisplay, SeveralProceduresRunAtOnceEachWithItsOwnState) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ struct SessionView {
 };
 
 nlohmann::json sessionState(const SessionView& view);
+// The same as JSON text. `windows` is the array of the windows' texts when they are written
+// already ("[{...},{...}]", see state_text.h); empty: they are written here from view.windows.
+std::string sessionText(const SessionView& view, std::string_view windows = {});
 
 // JSON text for the wire. Texts that are not valid UTF-8 get U+FFFD instead of failing.
 std::string wireText(const nlohmann::json& json);
@@ -132,11 +136,12 @@ struct Reply {
   bool delivered = false;  // the event reached the procedure
   std::string error;       // why not, when it did not
   bool timedOut = false;   // the procedure was still working when the answer was due
-  nlohmann::json state;    // the session state after the event
+  // The session state after the event as JSON text, shared with whoever else reads it.
+  std::shared_ptr<const std::string> state;
 };
 
-// {"delivered", "error" (when there is one), "timedOut", "state"}. Takes the reply by value:
-// a caller done with it moves it in and the state is not copied.
-nlohmann::json replyJson(Reply reply);
+// {"delivered", "error" (when there is one), "timedOut", "state"} as JSON text, the state
+// written in as it stands.
+std::string replyText(const Reply& reply);
 
 }  // namespace host

@@ -13,6 +13,11 @@ void answerJson(httplib::Response& res, int status, const nlohmann::json& body) 
   res.set_content(wireText(body), kJsonType);
 }
 
+void answerJsonText(httplib::Response& res, int status, std::string body) {
+  res.status = status;
+  res.set_content(std::move(body), kJsonType);
+}
+
 void answerError(httplib::Response& res, int status, const std::string& text) {
   answerJson(res, status, {{"error", text}});
 }

@@ -16,6 +16,8 @@ inline constexpr const char* kJsonType = "application/json; charset=utf-8";
 
 // Answers `body` as JSON with `status`.
 void answerJson(httplib::Response& res, int status, const nlohmann::json& body);
+// Answers JSON text written already (as wireText writes it) with `status`.
+void answerJsonText(httplib::Response& res, int status, std::string body);
 // {"error": text}.
 void answerError(httplib::Response& res, int status, const std::string& text);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/protocol/protocol_apply.h"
+#include "host/protocol/state_text.h"
 #include "runtime/window/control.h"
 
 namespace host {
@@ -12,9 +13,8 @@ WebDisplay::WebDisplay(std::shared_ptr<FileOffers> files)
 
 WebDisplay::WebDisplay(std::shared_ptr<FileOffers> files, Options options)
     : files_(files ? std::move(files) : std::make_shared<FileOffers>()), options_(options) {
-  SessionView starting;
-  starting.busy = true;
-  published_ = sessionState(starting);
+  lastView_.busy = true;
+  published_.text = std::make_shared<const std::string>(sessionText(lastView_, windowsText_));
 }
 
 // ---- HTTP side -------------------------------------------------------------------------------
@@ -24,7 +24,7 @@ Reply WebDisplay::post(const Incoming& event, std::chrono::milliseconds timeout)
   Reply reply;
   if (phase_ == Phase::Ended || abandoned_) {
     reply.error = phase_ == Phase::Ended ? "the procedure has ended" : "the session was given up";
-    reply.state = published_;
+    reply.state = published_.text;
     return reply;
   }
   const uint64_t ticket = nextTicket_++;
@@ -46,19 +46,27 @@ Reply WebDisplay::post(const Incoming& event, std::chrono::milliseconds timeout)
     reply.error = "the procedure ended before it took the event";
   }
   reply.timedOut = !settledInTime;
-  reply.state = published_;
+  reply.state = published_.text;
   return reply;
 }
 
-nlohmann::json WebDisplay::state() const {
+WebDisplay::Snapshot WebDisplay::snapshot() const {
   std::lock_guard lock(mutex_);
   return published_;
 }
 
-nlohmann::json WebDisplay::settled(std::chrono::milliseconds timeout) const {
+WebDisplay::Snapshot WebDisplay::settledSnapshot(std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, timeout, [&] { return phase_ != Phase::Working; });
   return published_;
+}
+
+nlohmann::json WebDisplay::state() const {
+  return nlohmann::json::parse(*snapshot().text);
+}
+
+nlohmann::json WebDisplay::settled(std::chrono::milliseconds timeout) const {
+  return nlohmann::json::parse(*settledSnapshot(timeout).text);
 }
 
 bool WebDisplay::ended() const {
@@ -76,7 +84,6 @@ void WebDisplay::abandon() {
 
 void WebDisplay::publish(Phase phase, const std::string& failure) {
   SessionView view;
-  view.windows = open_;
   view.waiting = phase == Phase::WaitingEvent ? serialOf(waiting_) : 0;
   view.message = phase == Phase::WaitingMessage ? box_ : nullptr;
   view.stop = phase == Phase::WaitingStop ? stopText_ : nullptr;
@@ -86,31 +93,47 @@ void WebDisplay::publish(Phase phase, const std::string& failure) {
   view.ended = phase == Phase::Ended;
   view.failure = failure;
   view.version = ++version_;
-  nlohmann::json state = sessionState(view);
-  tokenizeImages(state);
+  std::string windows = "[";
+  for (const SessionView::OpenWindow& o : open_) {
+    if (windows.size() > 1) windows += ',';
+    windows += windowText(o);
+  }
+  windows += ']';
+  std::erase_if(windowTexts_, [&](const auto& entry) {
+    return std::none_of(open_.begin(), open_.end(),
+                        [&](const SessionView::OpenWindow& o) { return o.serial == entry.first; });
+  });
+  auto text = std::make_shared<const std::string>(sessionText(view, windows));
+  windowsText_ = std::move(windows);
+  lastView_ = std::move(view);
+  lastView_.message = nullptr;  // only this call may look at the box and the stop text
+  lastView_.stop = nullptr;
   std::lock_guard lock(mutex_);
-  published_ = std::move(state);
+  published_ = Snapshot{std::move(text), lastView_.version, lastView_.busy, lastView_.ended};
   phase_ = phase;
   changed_.notify_all();
 }
 
-void WebDisplay::tokenizeImages(nlohmann::json& state) {
-  for (nlohmann::json& w : state["windows"]) {
-    for (nlohmann::json& c : w["controls"]) {
-      if (c.value("kind", "") != "image") continue;
-      const std::string path = c.value("text", "");
-      const size_t slash = path.find_last_of("/\\");
-      c["text"] = slash == std::string::npos ? path : path.substr(slash + 1);
-      if (path.empty()) continue;
-      auto it = imageTokens_.find(path);
-      if (it == imageTokens_.end()) {
-        const std::optional<OfferedFile> offered = files_->offer(path);
-        if (!offered) continue;
-        it = imageTokens_.emplace(path, offered->token).first;
-      }
-      c["image"] = it->second;
-    }
+const std::string& WebDisplay::windowText(const SessionView::OpenWindow& open) {
+  WindowText& t = windowTexts_[open.serial];
+  const uint64_t fingerprint = windowFingerprint(*open.window);
+  if (t.complete && t.fingerprint == fingerprint) return t.text;
+  const ImageTokens tokens = [this](const std::string& path) { return imageToken(path); };
+  t.text.clear();
+  t.complete = appendWindowText(t.text, *open.window, open.serial, &tokens);
+  t.fingerprint = fingerprint;
+  ++windowsWritten_;
+  return t.text;
+}
+
+std::optional<std::string> WebDisplay::imageToken(const std::string& path) {
+  auto it = imageTokens_.find(path);
+  if (it == imageTokens_.end()) {
+    const std::optional<OfferedFile> offered = files_->offer(path);
+    if (!offered) return std::nullopt;
+    it = imageTokens_.emplace(path, offered->token).first;
   }
+  return it->second;
 }
 
 std::optional<WebDisplay::Ticket> WebDisplay::take() {
@@ -129,11 +152,11 @@ void WebDisplay::settle(uint64_t ticket, const std::string& error, Phase phase) 
   if (phase_ != phase && phase == Phase::Working) {
     // The procedure goes back to work: the state keeps what it showed, marked busy, until the
     // next wait or refresh publishes anew.
-    published_["busy"] = true;
-    published_["waiting"] = 0;
-    published_["message"] = nullptr;
-    published_["stop"] = nullptr;
-    published_["version"] = ++version_;
+    lastView_.busy = true;
+    lastView_.waiting = 0;
+    lastView_.version = ++version_;
+    published_ = Snapshot{std::make_shared<const std::string>(sessionText(lastView_, windowsText_)),
+                          lastView_.version, true, lastView_.ended};
   }
   phase_ = phase;
   changed_.notify_all();

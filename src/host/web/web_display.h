@@ -12,6 +12,7 @@
 //   nextEvent -> waitForUser: publish -> post answers the new state
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -43,15 +44,30 @@ class WebDisplay : public rt::Display {
 
   // ---- For the HTTP side; any thread -----------------------------------------------------
 
+  // The last state published, as JSON text, with what the worker reads of it without reading
+  // the text. Copying one copies a pointer; the text is written once and never changes.
+  struct Snapshot {
+    std::shared_ptr<const std::string> text;
+    uint64_t version = 0;
+    bool busy = true;
+    bool ended = false;
+  };
+
   // Hands an event to the procedure and answers once the procedure waits again. An event the
   // procedure refuses (see applyToWindow) is answered at once with the reason. On a timeout the
   // event stays queued and is delivered when the procedure next waits; the state then shows
   // the procedure busy.
   Reply post(const Incoming& event, std::chrono::milliseconds timeout);
   // The last state published (a poll: progress bars move in it during long work).
+  Snapshot snapshot() const;
+  // Waits until the procedure waits for the user or has ended, at most `timeout`.
+  Snapshot settledSnapshot(std::chrono::milliseconds timeout) const;
+  // The same read back as JSON, for those who look into it.
   nlohmann::json state() const;
-  // Waits until the procedure waits for the user or has ended, at most `timeout`; the state.
   nlohmann::json settled(std::chrono::milliseconds timeout) const;
+  // How many times a window's state has been written: a window that did not change since the
+  // last publish is not written again.
+  uint64_t windowsWritten() const { return windowsWritten_.load(); }
   bool ended() const;
   // The user went away: from now on every wait closes the window, every message box is
   // cancelled and every stop message goes on, so the procedure unwinds by its normal paths.
@@ -86,8 +102,18 @@ class WebDisplay : public rt::Display {
     Incoming event;
   };
 
+  // The text of a window of the thread by serial: the one written last when the window has not
+  // changed since (its fingerprint did not move), else written anew.
+  struct WindowText {
+    uint64_t fingerprint = 0;
+    std::string text;
+    bool complete = false;  // false: an image had no token yet; written again next time
+  };
+
   // Procedure side: builds the state of what the procedure shows now and shares it.
   void publish(Phase phase, const std::string& failure = "");
+  // Procedure side: the text of one open window, written only when it changed.
+  const std::string& windowText(const SessionView::OpenWindow& open);
   // Procedure side: the next event, blocking; nullopt once the session is abandoned.
   std::optional<Ticket> take();
   // Procedure side: the outcome of a ticket ("" = delivered); the procedure is now in `phase`.
@@ -95,8 +121,8 @@ class WebDisplay : public rt::Display {
   // "" when the event is for `window` or names no window.
   std::string checkSerial(const Incoming& event, const rt::Window& window) const;
   int serialOf(const rt::Window* window) const;
-  // Image controls show their file by a token; the path stays here.
-  void tokenizeImages(nlohmann::json& state);
+  // Image controls show their file by a token; the path stays here. nullopt: no such file.
+  std::optional<std::string> imageToken(const std::string& path);
 
   std::shared_ptr<FileOffers> files_;
   Options options_;
@@ -112,12 +138,16 @@ class WebDisplay : public rt::Display {
   std::map<std::string, std::string> imageTokens_;  // image control file -> its token
   uint64_t version_ = 0;
   std::chrono::steady_clock::time_point lastRefresh_{};
+  std::map<int, WindowText> windowTexts_;  // of the open windows, by serial
+  std::string windowsText_ = "[]";         // the windows of the last state published
+  SessionView lastView_;                   // its other parts (no pointers), to mark it busy
+  std::atomic<uint64_t> windowsWritten_{0};
 
   // Shared, under mutex_.
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;
   Phase phase_ = Phase::Working;
-  nlohmann::json published_;
+  Snapshot published_;
   std::deque<Ticket> inbox_;
   uint64_t nextTicket_ = 1;
   // Posts waiting for their outcome: none yet, "" delivered, else why not.

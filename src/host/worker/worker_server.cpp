@@ -68,28 +68,28 @@ void WorkerServer::routes() {
   });
 
   s.Get("/state", [this](const httplib::Request& req, httplib::Response& res) {
-    if (!req.has_param("since")) return answerJson(res, 200, session_.state());
+    if (!req.has_param("since")) return answerJsonText(res, 200, session_.state());
     const std::string since = req.get_param_value("since");
     uint64_t version = 0;
     const auto [at, ec] = std::from_chars(since.data(), since.data() + since.size(), version);
     if (ec != std::errc() || at != since.data() + since.size())
       return answerError(res, 400, "since: se espera un número de versión");
-    answerJson(res, 200, session_.stateAfter(version, kPollWait));
+    answerJsonText(res, 200, session_.stateAfter(version, kPollWait));
   });
 
   s.Post("/menu", [this](const httplib::Request& req, httplib::Response& res) {
     const std::optional<nlohmann::json> body = jsonObject(req.body);
     if (!body || !body->contains("entry") || !(*body)["entry"].is_string())
       return answerError(res, 400, "Se espera {\"entry\": texto}");
-    const WorkerSession::Answer a = session_.open((*body)["entry"].get<std::string>());
-    answerJson(res, a.status, a.body);
+    WorkerSession::Answer a = session_.open((*body)["entry"].get<std::string>());
+    answerJsonText(res, a.status, std::move(a.body));
   });
 
   s.Post("/event", [this](const httplib::Request& req, httplib::Response& res) {
     const std::optional<nlohmann::json> body = jsonObject(req.body);
     if (!body) return answerError(res, 400, "Se espera un objeto JSON");
-    const WorkerSession::Answer a = session_.post(*body);
-    answerJson(res, a.status, a.body);
+    WorkerSession::Answer a = session_.post(*body);
+    answerJsonText(res, a.status, std::move(a.body));
   });
 
   s.Get(R"(/file/([0-9a-f]{32}))", [this](const httplib::Request& req, httplib::Response& res) {

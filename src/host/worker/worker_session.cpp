@@ -6,6 +6,7 @@
 
 #include "host/protocol/json_numbers.h"
 #include "host/protocol/protocol.h"
+#include "host/protocol/state_text.h"
 
 namespace host {
 
@@ -13,8 +14,8 @@ namespace {
 
 using nlohmann::json;
 
-json errorBody(const std::string& text) {
-  return {{"error", text}};
+std::string errorBody(const std::string& text) {
+  return wireText(json{{"error", text}});
 }
 
 void collectOpenable(const std::vector<MenuEntry>& entries,
@@ -30,9 +31,13 @@ void collectOpenable(const std::vector<MenuEntry>& entries,
 
 WorkerSession::WorkerSession(json identity, const std::function<bool(const MenuEntry&)>& mayOpen,
                              Options options)
-    : identity_(std::move(identity)), options_(options) {
+    : options_(options) {
   collectOpenable(frameMenu(), mayOpen, openable_);
-  menu_ = menuJson([this](const MenuEntry& e) { return openable_.count(e.text) > 0; });
+  json head = std::move(identity);
+  head["frame"] = kFrameTitle;
+  head["menu"] = menuJson([this](const MenuEntry& e) { return openable_.count(e.text) > 0; });
+  head_ = wireText(head);
+  head_.pop_back();  // the closing brace: the threads and the version follow
 }
 
 WorkerSession::~WorkerSession() {
@@ -50,49 +55,62 @@ void WorkerSession::endAll() {
   ending.clear();
 }
 
-json WorkerSession::threadsLocked(uint64_t& versionSum) {
-  json threads = json::array();
+void WorkerSession::appendThreadsLocked(std::string& out, uint64_t& versionSum) {
+  out += '[';
+  bool first = true;
   versionSum = 0;
   for (auto it = running_.begin(); it != running_.end();) {
     Running& r = *it->second;
-    json s = r.thread->display().state();
-    const uint64_t v = s.value("version", uint64_t{0});
+    const WebDisplay::Snapshot s = r.thread->display().snapshot();
     if (r.endShown) {
-      retired_ += v + 1;
+      retired_ += s.version + 1;
       it = running_.erase(it);
       continue;
     }
-    if (s.value("ended", false)) r.endShown = true;
-    versionSum += v;
-    s["id"] = r.id;
-    s["entry"] = r.entry;
-    s["title"] = r.title;
-    threads.push_back(std::move(s));
+    if (s.ended) r.endShown = true;
+    versionSum += s.version;
+    if (!first) out += ',';
+    first = false;
+    out += "{\"entry\":";
+    appendJsonString(out, r.entry);
+    out += ",\"id\":";
+    out += std::to_string(r.id);
+    out += ",\"title\":";
+    appendJsonString(out, r.title);
+    out += ',';
+    out.append(*s.text, 1);  // the thread's own members, after its opening brace
     ++it;
   }
-  return threads;
+  out += ']';
 }
 
-json WorkerSession::state() {
-  json s = identity_;
-  s["frame"] = kFrameTitle;
-  s["menu"] = menu_;
+std::string WorkerSession::stateWith(std::string_view extra) {
+  std::string out;
+  out.reserve(head_.size() + 16384);
+  out += head_;
+  out += ",\"threads\":";
   std::lock_guard lock(mutex_);
   uint64_t sum = 0;
-  s["threads"] = threadsLocked(sum);
-  s["version"] = retired_ + sum;
-  return s;
+  appendThreadsLocked(out, sum);
+  out += ",\"version\":";
+  out += std::to_string(retired_ + sum);
+  out += extra;
+  out += '}';
+  return out;
+}
+
+std::string WorkerSession::state() {
+  return stateWith({});
 }
 
 uint64_t WorkerSession::version() {
   std::lock_guard lock(mutex_);
   uint64_t sum = retired_;
-  for (const auto& [id, r] : running_)
-    sum += r->thread->display().state().value("version", uint64_t{0});
+  for (const auto& [id, r] : running_) sum += r->thread->display().snapshot().version;
   return sum;
 }
 
-json WorkerSession::stateAfter(uint64_t since, std::chrono::milliseconds wait) {
+std::string WorkerSession::stateAfter(uint64_t since, std::chrono::milliseconds wait) {
   using namespace std::chrono_literals;
   const auto until = std::chrono::steady_clock::now() + wait;
   while (version() <= since && std::chrono::steady_clock::now() < until)
@@ -118,7 +136,7 @@ WorkerSession::Answer WorkerSession::open(std::string_view entryText) {
     r->thread = std::make_unique<ProcedureThread>(run->run, files_, options_.display);
     running_.emplace(r->id, r);
   }
-  r->thread->display().settled(options_.answerWithin);
+  r->thread->display().settledSnapshot(options_.answerWithin);
   return {200, state()};
 }
 
@@ -141,12 +159,11 @@ WorkerSession::Answer WorkerSession::post(const json& request) {
   }
   if (!r) return {404, errorBody("La ventana " + std::to_string(id) + " ya no está abierta")};
   const Reply reply = r->thread->display().post(*event, options_.answerWithin);
-  json s = state();
-  s["reply"] = {{"thread", id},
-                {"delivered", reply.delivered},
-                {"error", reply.error},
-                {"timedOut", reply.timedOut}};
-  return {200, std::move(s)};
+  const json outcome = {{"thread", id},
+                        {"delivered", reply.delivered},
+                        {"error", reply.error},
+                        {"timedOut", reply.timedOut}};
+  return {200, stateWith(",\"reply\":" + wireText(outcome))};
 }
 
 std::optional<FileOffers::Entry> WorkerSession::file(std::string_view token) const {
@@ -156,8 +173,8 @@ std::optional<FileOffers::Entry> WorkerSession::file(std::string_view token) con
 bool WorkerSession::busy() {
   std::lock_guard lock(mutex_);
   for (const auto& [id, r] : running_) {
-    const json s = r->thread->display().state();
-    if (s.value("busy", false) && !s.value("ended", false)) return true;
+    const WebDisplay::Snapshot s = r->thread->display().snapshot();
+    if (s.busy && !s.ended) return true;
   }
   return false;
 }

@@ -39,10 +39,10 @@ class WorkerSession {
     WebDisplay::Options display;
   };
 
-  // An answer for the HTTP side: a status and its JSON body.
+  // An answer for the HTTP side: a status and its body, JSON text.
   struct Answer {
     int status = 200;
-    nlohmann::json body;
+    std::string body;
   };
 
   // `identity` holds the identity fields of the state (sessionVariablesJson); `mayOpen` says
@@ -54,9 +54,10 @@ class WorkerSession {
   WorkerSession(const WorkerSession&) = delete;
   WorkerSession& operator=(const WorkerSession&) = delete;
 
-  nlohmann::json state();
+  // The session state as JSON text: each thread's state goes in as its display wrote it.
+  std::string state();
   // The state once its version is above `since`, or after `wait` (a poll that waits for news).
-  nlohmann::json stateAfter(uint64_t since, std::chrono::milliseconds wait);
+  std::string stateAfter(uint64_t since, std::chrono::milliseconds wait);
   // Starts the entry's procedure on a thread of its own; 404 for an entry that does not exist
   // or opens nothing, 403 for one that is disabled.
   Answer open(std::string_view entryText);
@@ -79,13 +80,16 @@ class WorkerSession {
     bool endShown = false;  // listed once as ended: dropped from the next state
   };
 
-  // The threads' states under the lock; drops those whose end was shown.
-  nlohmann::json threadsLocked(uint64_t& versionSum);
+  // The state with `extra` (members, each after a comma) written in at its end.
+  std::string stateWith(std::string_view extra);
+  // Appends the threads' states under the lock; drops those whose end was shown.
+  void appendThreadsLocked(std::string& out, uint64_t& versionSum);
   uint64_t version();
 
-  const nlohmann::json identity_;
   const Options options_;
-  nlohmann::json menu_;
+  // The identity fields, the frame and the menu: the state's first members, written once
+  // ("{...", without the closing brace).
+  std::string head_;
   std::set<std::string, std::less<>> openable_;  // texts of the entries the user may open
   std::shared_ptr<FileOffers> files_ = std::make_shared<FileOffers>();
 
