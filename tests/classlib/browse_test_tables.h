@@ -98,17 +98,19 @@ struct BigRows : db::TableOf<RowRecord> {
   const db::Key& BRMLLAVE = *decl().key("BRMLLAVE");
 };
 
-// Builds BRWM with 1,000,000 rows into the open database: ids "0000000" up, company C1 and
-// warehouse 01, names in three cases over 1,000 values, every tenth row annulled ("X"). The
-// rows go in before the indexes, which are then built in one pass each.
-inline db::Status loadMillionRows() {
+// Builds BRWM with `rows` rows (1,000,000 unless told) into the open database: ids "0000000"
+// up, company C1 and warehouse 01, names in three cases over 1,000 values, every tenth row
+// annulled ("X"). The rows go in before the indexes, which are then built in one pass each.
+inline db::Status loadMillionRows(int rows = 1'000'000) {
   const bool sqlite = db::backend() == db::Backend::Sqlite;
+  const std::string last = std::to_string(rows - 1);
   const std::string id = sqlite ? "printf('%07d', n)" : "lpad(n::text, 7, '0')";
   const std::string numbers =
       sqlite ? "WITH RECURSIVE seq(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM seq "
-               "WHERE n < 999999) "
+               "WHERE n < " +
+                   last + ") "
              : "";
-  const std::string from = sqlite ? "seq" : "generate_series(0, 999999) AS seq(n)";
+  const std::string from = sqlite ? "seq" : "generate_series(0, " + last + ") AS seq(n)";
   db::Status st = db::createSchema({&bigDecl(false)});
   if (st.ok())
     st = db::exec("INSERT INTO BRWM (ID, CIA, BOD, NOMBRE, ESTADO, NUM, FECHA, GRUPO) " + numbers +
