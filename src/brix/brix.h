@@ -46,6 +46,10 @@ namespace brixal {
 double VEREXIST(std::string_view warehouse, std::string_view article, std::string_view year,
                 std::string_view month, const gxdata::PCTO_Group& group, uint8_t flag1 = 0,
                 uint8_t flag2 = 0, uint8_t flag3 = 0, uint8_t flag4 = 0);
+// The same stock on hand in one statement, the SAI buffer left alone: for lists that show the
+// figure and never the balance row.
+double stockOnHand(std::string_view warehouse, std::string_view article, std::string_view year,
+                   std::string_view month, const gxdata::PCTO_Group& group);
 
 // Quantity of the article on order in the warehouse: without a type, what purchase orders
 // still have to deliver; with type "R", what open requisitions ask for and is not ordered yet.

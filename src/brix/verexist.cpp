@@ -8,18 +8,25 @@ namespace brixal {
 
 using brix::FNSQLFMT;
 
-double VEREXIST(std::string_view warehouse, std::string_view article, std::string_view year,
-                std::string_view month, const gxdata::PCTO_Group& group, uint8_t, uint8_t, uint8_t,
-                uint8_t) {
-  auto& SAI = gxdata::SAI();
-  SAI.clear();
-  // The balances of the article in the warehouse, narrowed by the group's dimensions.
-  const std::string where = " WHERE SAI.COMPANIA = " + FNSQLFMT(GLO::CIAUSR.view()) +
-                            " AND SAI.BODEGA = " + FNSQLFMT(warehouse) +
-                            " AND SAI.ARTICULO = " + FNSQLFMT(article) +
-                            brix::detail::dimensionConditions("SAI", group, true);
-  // The stock on hand is that of the latest period with balances up to the one asked for: a
-  // month without movements has no rows of its own and keeps the stock of the month before.
+namespace {
+
+// The balances of the article in the warehouse, narrowed by the group's dimensions.
+std::string balances(std::string_view warehouse, std::string_view article,
+                     const gxdata::PCTO_Group& group) {
+  return " WHERE SAI.COMPANIA = " + FNSQLFMT(GLO::CIAUSR.view()) +
+         " AND SAI.BODEGA = " + FNSQLFMT(warehouse) + " AND SAI.ARTICULO = " + FNSQLFMT(article) +
+         brix::detail::dimensionConditions("SAI", group, true);
+}
+
+struct Period {
+  std::string year, month;
+  double opening = 0, stock = 0;
+};
+
+// The stock on hand is that of the latest period with balances up to the one asked for: a
+// month without movements has no rows of its own and keeps the stock of the month before.
+bool latestPeriod(const std::string& where, std::string_view year, std::string_view month,
+                  Period& out) {
   const std::string upTo = " AND (SAI.ANO < " + FNSQLFMT(year) +
                            " OR (SAI.ANO = " + FNSQLFMT(year) +
                            " AND SAI.MES <= " + FNSQLFMT(month) + "))";
@@ -29,21 +36,39 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
              " GROUP BY SAI.ANO, SAI.MES ORDER BY SAI.ANO DESC, SAI.MES DESC LIMIT 1")
            .ok() ||
       !w.next().ok())
-    return 0;
-  const std::string periodYear = w.CAMPO1.str(), periodMonth = w.CAMPO2.str();
-  const double opening = w.fieldNumber(2), stock = w.fieldNumber(3);
+    return false;
+  out = {w.CAMPO1.str(), w.CAMPO2.str(), w.fieldNumber(2), w.fieldNumber(3)};
   while (w.next().ok()) {
   }
+  return true;
+}
+
+}  // namespace
+
+double VEREXIST(std::string_view warehouse, std::string_view article, std::string_view year,
+                std::string_view month, const gxdata::PCTO_Group& group, uint8_t, uint8_t, uint8_t,
+                uint8_t) {
+  auto& SAI = gxdata::SAI();
+  SAI.clear();
+  const std::string where = balances(warehouse, article, group);
+  Period p;
+  if (!latestPeriod(where, year, month, p)) return 0;
   // Leave the first balance row of that period in the buffer, with the period's totals.
-  if (SAI.sql("SELECT * FROM SAI" + where + " AND SAI.ANO = " + FNSQLFMT(periodYear) +
-              " AND SAI.MES = " + FNSQLFMT(periodMonth) +
+  if (SAI.sql("SELECT * FROM SAI" + where + " AND SAI.ANO = " + FNSQLFMT(p.year) +
+              " AND SAI.MES = " + FNSQLFMT(p.month) +
               " ORDER BY SAI.UBICACION, SAI.LOTENROINTERNO LIMIT 1")
           .ok() &&
       SAI.next().ok()) {
-    SAI.Q_INICIAL = opening;
-    SAI.EXIST = stock;
+    SAI.Q_INICIAL = p.opening;
+    SAI.EXIST = p.stock;
   }
-  return stock;
+  return p.stock;
+}
+
+double stockOnHand(std::string_view warehouse, std::string_view article, std::string_view year,
+                   std::string_view month, const gxdata::PCTO_Group& group) {
+  Period p;
+  return latestPeriod(balances(warehouse, article, group), year, month, p) ? p.stock : 0;
 }
 
 }  // namespace brixal

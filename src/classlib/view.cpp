@@ -487,7 +487,7 @@ std::string BrowseView::countStatement() {
 void BrowseView::restore(int index) {
   if (index < 0 || index >= static_cast<int>(rows_.size())) return;
   rows_[index].record.restore(main_);
-  if (fill_) fill_();
+  if (fill_ && refill_ == Refill::OnRestore) fill_();
 }
 
 std::vector<std::string> BrowseView::bufferKey() const {

@@ -45,6 +45,11 @@ struct SortOrder {
 
 enum class Page { First, Last, Next, Previous };
 
+// When the fill hook runs: for each row read and again when a row is put back into the buffer
+// (restore), or for each row read only, for a hook that computes nothing but what the row
+// shows (its cells are kept from the read).
+enum class Refill { OnRead, OnRestore };
+
 // One row of the page.
 struct ViewRow {
   RecordCopy record;                     // the main table's fields
@@ -132,7 +137,10 @@ class BrowseView {
 
   // Called for each row read, with the row in the buffer, before the per-row filter: reads the
   // related tables and computes the row's values. It must not read the main table.
-  void setFillRow(std::function<void()> fill) { fill_ = std::move(fill); }
+  void setFillRow(std::function<void()> fill, Refill refill = Refill::OnRestore) {
+    fill_ = std::move(fill);
+    refill_ = refill;
+  }
   // Called for each row that passes the filter, with it (and what the fill hook read) still in
   // the buffers: a list formats its cells into row.shown here.
   void setCapture(std::function<void(ViewRow&)> capture) { capture_ = std::move(capture); }
@@ -167,7 +175,8 @@ class BrowseView {
   std::vector<ViewRow>& rows() { return rows_; }
   // The row the last locate() or readAround() positioned on; -1 after the other reads.
   int located() const { return located_; }
-  // Puts row i of the page back into the buffer and runs the fill hook for it.
+  // Puts row i of the page back into the buffer and runs the fill hook for it (unless the hook
+  // runs on reads only).
   void restore(int index);
   // The primary-key values of the buffer, and the page row that has them (-1 when none).
   std::vector<std::string> bufferKey() const;
@@ -223,6 +232,7 @@ class BrowseView {
   int exprLocator_ = -1;  // the column an order expression's locator positions on
 
   std::function<void()> fill_;
+  Refill refill_ = Refill::OnRestore;
   std::function<void(ViewRow&)> capture_;
   std::function<std::string()> sqlCondition_;
 

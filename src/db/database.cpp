@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "db/detail/session.h"
+#include "db/detail/sql_text.h"
 #include "db/table.h"
 
 namespace db {
@@ -16,6 +17,8 @@ std::atomic<uint64_t> generation{0};
 
 thread_local std::unique_ptr<detail::Session> threadSession;
 thread_local uint64_t threadRowsRead = 0;
+thread_local uint64_t threadStatements = 0;
+std::atomic<uint64_t> processWrites{0};
 
 Backend backendOf(std::string_view cs) {
   if (cs.rfind("sqlite:", 0) == 0) return Backend::Sqlite;
@@ -177,6 +180,14 @@ void countRowsRead(uint64_t n) {
   threadRowsRead += n;
 }
 
+void countStatement() {
+  ++threadStatements;
+}
+
+void countWrite() {
+  processWrites.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace detail
 
 Status open(std::string_view connectionString) {
@@ -234,6 +245,8 @@ Status exec(std::string_view statement) {
   Status err;
   detail::Session* s = detail::session(err);
   if (!s) return err;
+  detail::countStatement();
+  if (!detail::isQuery(statement)) detail::countWrite();
   try {
     s->sql << std::string(statement);
   } catch (const std::exception& e) {
@@ -244,6 +257,14 @@ Status exec(std::string_view statement) {
 
 uint64_t rowsReadOnThisThread() {
   return threadRowsRead;
+}
+
+uint64_t statementsRunOnThisThread() {
+  return threadStatements;
+}
+
+uint64_t writesInThisProcess() {
+  return processWrites.load(std::memory_order_relaxed);
 }
 
 }  // namespace db

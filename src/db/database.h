@@ -31,5 +31,11 @@ Status exec(std::string_view statement);
 // Counts the rows the table layer has read on this thread (reads by key, positioned reads and
 // SQL statements); lists use it to show that they read a page, not the table.
 uint64_t rowsReadOnThisThread();
+// Counts the statements the table layer has run on this thread (keyed reads, pages, writes,
+// SQL texts); tests use it to show that a window runs only the statements its figures need.
+uint64_t statementsRunOnThisThread();
+// Counts the writes through the table layer in this process (inserts, changes, deletes and
+// statements that are not queries): what a reader keeps of the tables is stale once it moves.
+uint64_t writesInThisProcess();
 
 }  // namespace db

@@ -1,5 +1,7 @@
 #include "db/detail/prepared.h"
 
+#include "db/detail/session.h"
+
 namespace db::detail {
 
 void Prepared::setFetchSize(int n) {
@@ -11,6 +13,7 @@ void Prepared::setFetchSize(int n) {
 }
 
 void Prepared::execute() {
+  countStatement();
   if (fetchSize > 0) setFetchSize(fetchSize);  // the driver shrinks the vectors to the rows read
   const bool got = st->execute(true);
   rows = 0;

@@ -164,16 +164,33 @@ std::string deleteRow(const TableDecl& d) {
   return "DELETE FROM " + d.name() + " WHERE " + wherePrimary(d, 0);
 }
 
-bool returnsRows(std::string_view s) {
+namespace {
+bool startsAsQuery(std::string_view s) {
   size_t i = 0;
   while (i < s.size() &&
          (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '('))
     ++i;
   const std::string word = rt::upper(s.substr(i, 7));
-  // A write that hands rows back (UPDATE ... RETURNING) is read like a query.
-  if (rt::upper(s).find(" RETURNING ") != std::string::npos) return true;
   return word.rfind("SELECT", 0) == 0 || word.rfind("WITH", 0) == 0 ||
          word.rfind("VALUES", 0) == 0 || word.rfind("PRAGMA", 0) == 0 || word.rfind("SHOW", 0) == 0;
+}
+bool hasReturning(std::string_view s) {
+  return rt::upper(s).find(" RETURNING ") != std::string::npos;
+}
+}  // namespace
+
+bool returnsRows(std::string_view s) {
+  // A write that hands rows back (UPDATE ... RETURNING) is read like a query.
+  return hasReturning(s) || startsAsQuery(s);
+}
+
+bool isQuery(std::string_view s) {
+  if (!startsAsQuery(s)) return false;
+  // A WITH may lead a write (WITH ... UPDATE ... RETURNING): a word of a write makes it one.
+  const std::string u = rt::upper(s);
+  for (const char* word : {" RETURNING ", "INSERT ", "UPDATE ", "DELETE "})
+    if (u.find(word) != std::string::npos) return false;
+  return true;
 }
 
 std::vector<std::string> schemaOf(const TableDecl& d, Backend backend) {

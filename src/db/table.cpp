@@ -411,6 +411,7 @@ Status Table::insert() {
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
   if (Status f = planned(FaultOp::Insert); !f.ok()) return f;
+  detail::countWrite();
   try {
     std::unique_ptr<Prepared>& p = cache_[slotOf(kInsert)];
     if (!p) {
@@ -452,6 +453,7 @@ Status Table::update() {
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
   if (Status f = planned(FaultOp::Update); !f.ok()) return f;
+  detail::countWrite();
   const Key* pk = decl_.primary();
   if (!pk) return fail(Status(Code::BadRequest, decl_.name() + " has no unique key to name a row"));
   if (!haveIdentity_) rememberIdentity();
@@ -486,6 +488,7 @@ Status Table::remove() {
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
   if (Status f = planned(FaultOp::Remove); !f.ok()) return f;
+  detail::countWrite();
   const Key* pk = decl_.primary();
   if (!pk) return fail(Status(Code::BadRequest, decl_.name() + " has no unique key to name a row"));
   if (!haveIdentity_) rememberIdentity();
@@ -619,6 +622,8 @@ Status Table::sql(std::string_view statement) {
   cursor_.reset();
   extra_.clear();
   if (Status f = planned(FaultOp::Sql); !f.ok()) return f;
+  detail::countStatement();
+  if (!detail::isQuery(statement)) detail::countWrite();
   try {
     if (!detail::returnsRows(statement)) {
       s->sql << std::string(statement);

@@ -33,6 +33,8 @@ Session* session(Status& err);
 Status fromDriver(const std::exception& e);
 
 void countRowsRead(uint64_t n);
+void countStatement();
+void countWrite();
 
 // Busy wait of SQLite outside transactions, in milliseconds.
 constexpr int kDefaultWaitMs = 5000;

@@ -37,6 +37,8 @@ std::string deleteRow(const TableDecl& d);
 
 // Whether a statement handed to a table gives rows to read (SELECT, WITH, VALUES...).
 bool returnsRows(std::string_view statement);
+// Whether a statement only reads (SELECT, WITH ... SELECT, VALUES, PRAGMA, SHOW).
+bool isQuery(std::string_view statement);
 
 // CREATE TABLE and CREATE INDEX statements of a declaration, for the backend.
 std::vector<std::string> schemaOf(const TableDecl& d, Backend backend);

@@ -16,6 +16,8 @@ const db::TableDecl& OCPI_decl() {
                                .text(&R::ITEM_CTZ, "ITEM_CTZ")
                                .key("OCPILLAVE", {"CNSOCP", "ITEM_OC"}, db::kUnique)
                                .key("OCPILLAVE1", {"CNSCTZ", "ITEM_CTZ"}, db::kDuplicates)
+                               // The quantity on order of an article reads its lines by it.
+                               .key("OCPILLAVE2", {"ARTICULO"}, db::kDuplicates)
                                .build();
   return *decl;
 }

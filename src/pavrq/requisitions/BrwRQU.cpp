@@ -5,8 +5,8 @@
 // a requisition and refreshes the lists.
 //
 // Stock and on-order figures cost a query each, so they are computed in the item view's fill
-// hook: for the rows of the page read (and again for a row when it is highlighted), never for
-// the whole table.
+// hook: once for each row of the page read (highlighting a row shows the figures it was read
+// with), never for the whole table.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -165,7 +165,7 @@ class BrwRQUWindow : public core::Declared<classlib::WindowManager, BrowseVars> 
     itemView_.setNames(&itemNames_);
     itemView_.addRowValue("LOC:EXIST");
     itemView_.addRowValue("LOC:Q_ORDENADA");
-    itemView_.setFillRow([this] { fillItem(); });
+    itemView_.setFillRow([this] { fillItem(); }, classlib::Refill::OnRead);
     return Declared::setup();
   }
 
@@ -203,7 +203,8 @@ class BrwRQUWindow : public core::Declared<classlib::WindowManager, BrowseVars> 
     char year[8], month[4];
     std::snprintf(year, sizeof year, "%04d", rt::yearOf(today));
     std::snprintf(month, sizeof month, "%02d", rt::monthOf(today));
-    exist_ = brixal::VEREXIST(RQU_.BODEGA.view(), RQUI_.ARTICULO.view(), year, month, PCTO);
+    // The stock alone: the balance row VEREXIST leaves in the SAI buffer is not shown here.
+    exist_ = brixal::stockOnHand(RQU_.BODEGA.view(), RQUI_.ARTICULO.view(), year, month, PCTO);
     onOrder_ = brixal::VERORDENADA(RQU_.BODEGA.view(), RQUI_.ARTICULO.view(), PCTO);
   }
 

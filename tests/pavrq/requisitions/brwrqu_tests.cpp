@@ -365,15 +365,6 @@ class BrwRQUBig : public ::testing::Test {
   }
   void TearDown() override { rt::setFixedClock(0, 0); }
 
-  // An expectation that keeps the rows read since `from` when the window next waits.
-  static std::function<std::string(rt::Window&)> rowsReadSince(const uint64_t& from,
-                                                               uint64_t& read) {
-    return [&from, &read](rt::Window&) {
-      read = db::rowsReadOnThisThread() - from;
-      return std::string();
-    };
-  }
-
   // Cell `column` of row `row` of a list (both from 1) holds `text`, blanks around it aside.
   static std::function<std::string(rt::Window&)> cellIs(std::string list, int row, int column,
                                                         std::string text) {
@@ -397,41 +388,57 @@ bool BrwRQUBig::built_ = false;
 std::string BrwRQUBig::buildError_;
 
 TEST_F(BrwRQUBig, OpeningAndMovingReadAboutAPageOfEachListAndFiguresOnlyForTheItemsShown) {
-  // A page of requisitions, the ten items of the highlighted one, and for each item read (and
-  // once more for the highlighted item) its stock (two rows: the period's total and its balance
-  // row) and its quantity on order (one row).
+  // A page of requisitions, the ten items of the highlighted one, and for each item read its
+  // stock (one row: the period's total) and its quantity on order (one row); highlighting a
+  // row reads nothing more. In statements: a page each, and two per item shown; opening adds
+  // the frame's user, rights (the user's own, then the group's) and restrictions.
   constexpr uint64_t kPage = 20, kItems = brwrqudata::kItemsPerRequisition;
-  constexpr uint64_t kFigures = 3 * (kItems + 1);
+  constexpr uint64_t kFigures = 2 * kItems;
   constexpr uint64_t kSlack = 5;  // the row that tells a page is the last, and the like
-  uint64_t mark = 0, open = 0, move = 0, pageDown = 0;
+  constexpr uint64_t kFrameStatements = 4;
+  struct Counts {
+    uint64_t rows = 0, statements = 0;
+  };
+  Counts mark, open, move, pageDown;
+  auto now = [] { return Counts{db::rowsReadOnThisThread(), db::statementsRunOnThisThread()}; };
+  auto since = [&](Counts& into) {
+    return [&into, &mark, now](rt::Window&) {
+      const Counts n = now();
+      into = {n.rows - mark.rows, n.statements - mark.statements};
+      return std::string();
+    };
+  };
   rt::ScriptDisplay s;
   s.window(kTitle)
-      .expect(rowsReadSince(mark, open))
+      .expect(since(open))
       .expectRowCount("?Browse:1", static_cast<int>(kPage))
       .expect(cellIs("?Browse:1", 9, 1, "000009"))
       .expect(cellIs("?Browse:1", 10, 1, "000011"))  // "000010" is assigned: not listed
       .expectRowCount("?List", static_cast<int>(kItems))
       .expect(cellIs("?List", 1, 5, "100.00"))  // the stock of A0000
       .expect(cellIs("?List", 1, 7, "7.00"))    // its quantity on order
-      .expect(meanwhile([&] { mark = db::rowsReadOnThisThread(); }))
+      .expect(meanwhile([&] { mark = now(); }))
       .pickRow("?Browse:1", 12)
-      .expect(rowsReadSince(mark, move))
+      .expect(since(move))
       .expectRowCount("?List", static_cast<int>(kItems))
-      .expect(meanwhile([&] { mark = db::rowsReadOnThisThread(); }))
+      .expect(meanwhile([&] { mark = now(); }))
       .focus("?Browse:1")
       .alertKey(classlib::browse_key::kPageDown)
-      .expect(rowsReadSince(mark, pageDown))
+      .expect(since(pageDown))
       .expectRowCount("?Browse:1", static_cast<int>(kPage))
       .press("?Close");
-  mark = db::rowsReadOnThisThread();
+  mark = now();
   runProcedure(s, pavrq::BrwRQU, gxdata::kNoRequest);
   EXPECT_TRUE(s.passed()) << s.report();
-  EXPECT_LE(open, kPage + kItems + kFigures + kSlack);
-  EXPECT_LE(move, kItems + kFigures + kSlack);  // the item list only
-  EXPECT_LE(pageDown, kPage + kItems + kFigures + kSlack);
-  RecordProperty("rows_read_open", static_cast<int>(open));
-  RecordProperty("rows_read_move", static_cast<int>(move));
-  RecordProperty("rows_read_page_down", static_cast<int>(pageDown));
+  EXPECT_LE(open.rows, kPage + kItems + kFigures + kSlack);
+  EXPECT_LE(move.rows, kItems + kFigures + kSlack);  // the item list only
+  EXPECT_LE(pageDown.rows, kPage + kItems + kFigures + kSlack);
+  EXPECT_EQ(open.statements, kFrameStatements + 2 + kFigures);
+  EXPECT_EQ(move.statements, 1 + kFigures);
+  EXPECT_EQ(pageDown.statements, 2 + kFigures);
+  RecordProperty("rows_read_open", static_cast<int>(open.rows));
+  RecordProperty("rows_read_move", static_cast<int>(move.rows));
+  RecordProperty("rows_read_page_down", static_cast<int>(pageDown.rows));
 }
 
 }  // namespace
