@@ -267,26 +267,7 @@ Level BrowseList::perform(BrowseAction action) {
     case BrowseAction::Delete: {
       const bool change = action == BrowseAction::Change;
       if (!(change ? changeEnabled : deleteEnabled) || !child_ || sel == 0) return Level::Benign;
-      takeRow(sel - 1);
-      const std::vector<std::string> where = view_.rows()[sel - 1].orderValues;
-      // The form works on the row as the table holds it now.
-      if (const db::Key* pk = view_.primaryKey()) {
-        if (db::Status st = view_.table().get(*pk); !st.ok()) {
-          // Gone meanwhile: the list shows what is there now.
-          if (st.code() != db::Code::NotFound)
-            manager_.errorObject().throwTableError(view_.table(), "leer");
-          reload();
-          return Level::Notify;
-        }
-      }
-      const uint8_t request = change ? request::kChange : request::kDelete;
-      if (manager_.run(child_, request) == response::kCompleted) {
-        fillModel(view_.readAround(pageSize_, &where));
-        highlight(locatedRow());
-      } else {
-        takeRow(sel - 1);
-      }
-      return Level::Notify;
+      return runOnRow(change ? request::kChange : request::kDelete);
     }
     case BrowseAction::Select:
       if (manager_.request() != request::kSelect || sel == 0) return Level::Benign;
@@ -295,6 +276,37 @@ Level BrowseList::perform(BrowseAction action) {
       return Level::Notify;
   }
   return Level::Benign;
+}
+
+Level BrowseList::runOnRow(uint8_t request) {
+  const int sel = selected();
+  takeRow(sel - 1);
+  const std::vector<std::string> where = view_.rows()[sel - 1].orderValues;
+  // The form works on the row as the table holds it now.
+  if (const db::Key* pk = view_.primaryKey()) {
+    if (db::Status st = view_.table().get(*pk); !st.ok()) {
+      // Gone meanwhile: the list shows what is there now.
+      if (st.code() != db::Code::NotFound)
+        manager_.errorObject().throwTableError(view_.table(), "leer");
+      reload();
+      return Level::Notify;
+    }
+  }
+  if (manager_.run(child_, request) == response::kCompleted) {
+    fillModel(view_.readAround(pageSize_, &where));
+    highlight(locatedRow());
+  } else {
+    takeRow(sel - 1);
+  }
+  return Level::Notify;
+}
+
+Level BrowseList::enter() {
+  if (manager_.request() == request::kSelect) return perform(BrowseAction::Select);
+  // A list whose change is not allowed shows the row instead, changing nothing.
+  if (!changeEnabled && changeButton_ != rt::kNoControl && child_ && selected() > 0)
+    return runOnRow(request::kView);
+  return perform(BrowseAction::Change);
 }
 
 Level BrowseList::handleKey(int key) {
@@ -318,7 +330,7 @@ Level BrowseList::handleKey(int key) {
       perform(BrowseAction::Delete);
       break;
     case browse_key::kEnter:
-      perform(manager_.request() == request::kSelect ? BrowseAction::Select : BrowseAction::Change);
+      enter();
       break;
     case browse_key::kExport:
       perform(BrowseAction::Export);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keoserv/frame_lists.h"
@@ -39,7 +40,8 @@ std::string LEERSFC(std::string tablePrefix, std::string useLabel, std::string g
 
 // The calendar window ("Calendario"), opened on the month of `date` (today's when 0). Answers
 // the day the user chose and accepted, or `date` itself when the user chose none or cancelled.
-rt::Date O_CALENDAR(rt::Date date);
+// The chosen date shows in `picture`, the picture of the field the calendar fills.
+rt::Date O_CALENDAR(rt::Date date, std::string_view picture = "@d6");
 
 // The rights-definition window for the procedure in KEO::PROCESO: for one group at a time, the
 // restriction code of each control of `controls` and the caption and flags of each field of

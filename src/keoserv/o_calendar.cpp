@@ -3,6 +3,7 @@
 // date, anything else the date the caller gave.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "classlib/window_manager.h"
 #include "keoserv/keoserv.h"
@@ -25,7 +26,8 @@ constexpr int kCellWidth = 4, kCellHeight = 2, kGridTop = 6;
 
 class CalendarWindow : public classlib::WindowManager {
  public:
-  explicit CalendarWindow(rt::Date given) : WindowManager("Calendario"), given_(given) {
+  CalendarWindow(rt::Date given, std::string_view picture)
+      : WindowManager("Calendario"), given_(given), picture_(picture) {
     chosen_ = given;
     const rt::Date shown = given > 0 ? given : rt::today();
     year_ = rt::yearOf(shown);
@@ -50,7 +52,7 @@ class CalendarWindow : public classlib::WindowManager {
       days_[day - 1] =
           w.add(rt::Control::button("?Dia" + std::to_string(day), std::to_string(day)));
     w.add(rt::Control::prompt("?Fecha:Prompt", "Fecha elegida:"));
-    w.add(rt::Control::displayText("?Fecha", "", rt::Binding::of(chosen_), "@d6"));
+    w.add(rt::Control::displayText("?Fecha", "", rt::Binding::of(chosen_), picture_));
     setOkControl(w.add(rt::Control::button("?OK", "Aceptar")));
     setCancelControl(w.add(rt::Control::button("?Cancel", "Cancelar")));
     showMonth();
@@ -98,6 +100,7 @@ class CalendarWindow : public classlib::WindowManager {
   }
 
   rt::Date given_;
+  std::string picture_;
   rt::Date chosen_ = 0;
   int year_ = 0, month_ = 0;
   rt::Text<20> monthTitle_;
@@ -108,8 +111,8 @@ class CalendarWindow : public classlib::WindowManager {
 
 }  // namespace
 
-rt::Date O_CALENDAR(rt::Date date) {
-  CalendarWindow calendar(date);
+rt::Date O_CALENDAR(rt::Date date, std::string_view picture) {
+  CalendarWindow calendar(date, picture.empty() ? "@d6" : picture);
   calendar.run();
   return calendar.answer();
 }

@@ -101,7 +101,8 @@ class WinGenRquAutoWindow : private WindowValues,
   Level takeAccepted(rt::ControlId control) override {
     if (control == calendar_) {
       window_.update();
-      GLO::FECHA_HOY = keoserv::O_CALENDAR(GLO::FECHA_HOY);
+      const rt::Control* field = window_.find("?Glo:Fecha_Hoy");
+      GLO::FECHA_HOY = keoserv::O_CALENDAR(GLO::FECHA_HOY, field ? field->picture : "");
       window_.display();
       return Level::Benign;
     }

@@ -162,7 +162,9 @@ void ClassificationForm::lookUp(bool from) {
   rt::Text<20>& bound = from ? row_.DESDE : row_.HASTA;
   if (const BoundCheck* c = checkOf(row_.CLASIFICA.view())) {
     if (c->date) {
-      const rt::Date chosen = keoserv::O_CALENDAR(dayNumber(bound.view()));
+      const rt::Control* shown = window_.find(from ? "?LOC:FECHAD" : "?LOC:FECHAH");
+      const rt::Date chosen =
+          keoserv::O_CALENDAR(dayNumber(bound.view()), shown ? shown->picture : "");
       if (chosen != 0) {
         bound = std::to_string(chosen);
         (from ? fromDate_ : toDate_) = chosen;

@@ -221,8 +221,10 @@ class FrmRQUWindow : private FormState, public core::Declared<classlib::FormMana
     }
     if (control == requestCalendar_ || control == neededCalendar_) {
       window_.update();
-      rt::Date& date = control == requestCalendar_ ? RQU_.F_SOLICITUD : RQU_.F_REQUERIDA;
-      date = keoserv::O_CALENDAR(date);
+      const bool request = control == requestCalendar_;
+      rt::Date& date = request ? RQU_.F_SOLICITUD : RQU_.F_REQUERIDA;
+      const rt::Control* field = window_.find(request ? "?RQU:F_SOLICITUD" : "?RQU:F_REQUERIDA");
+      date = keoserv::O_CALENDAR(date, field ? field->picture : "");
       window_.display();
       return Level::Benign;
     }
