@@ -1,6 +1,6 @@
 // The host's HTTP API. Every POST but the sign-in carries the session's CSRF token in the
 // X-CSRF-Token header; the session cookie itself is HttpOnly and never seen here. The token
-// lives in memory only, so a reload asks for the password again.
+// lives in memory only: a page loaded again asks the server for it (resume).
 
 export class ApiError extends Error {
   constructor(status, message, body) {
@@ -65,6 +65,15 @@ export class Api {
 
   state() {
     return this.#request("GET", "/api/state");
+  }
+
+  // A page loaded again: the session its cookie names, if any. Answers the session state
+  // ("started": true) or, before a workplace was chosen, the sign-in answer ("started":
+  // false); either way with the session's CSRF token, which is kept.
+  async resume() {
+    const answer = await this.#request("GET", "/api/state");
+    if (typeof answer.csrf === "string") this.#csrf = answer.csrf;
+    return answer;
   }
 
   // Opens a menu entry by its text as the menu shows it ("&Solicitudes").

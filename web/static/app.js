@@ -9,8 +9,9 @@ import { drawExtras } from "./extras.js";
 import { captureFocus, focusBefore, focusControl, focusFirst, restoreCaptured } from "./focus.js";
 import { appMark } from "./icons.js";
 import { keyCode } from "./keys.js";
+import { helpPanel } from "./help.js";
 import { heldPressEvent } from "./list.js";
-import { menuBar, windowList } from "./menu.js";
+import { accessLetter, menuBar, windowList } from "./menu.js";
 import { renderWindow } from "./render.js";
 import { showChooser, showSignIn } from "./signin.js";
 
@@ -306,6 +307,7 @@ function windowNode(thread, win, isInnermost, key) {
     interactive,
     afterMount,
     post: (event, options) => post(thread.id, win.serial, event, options),
+    help: () => showHelp(win),
     list: listActions(thread.id, win.serial, key),
   });
   const status = ui.status.get(key);
@@ -344,7 +346,7 @@ function drawDialog(thread) {
   const box = thread?.message ?? thread?.stop ?? null;
   const key = box ? `${thread.id}:${thread.message ? "m" : "s"}:${JSON.stringify(box)}` : "";
   if (key === ui.dialogKey) return;
-  if (!box && ui.dialogKey === DISCARD) return; // the front end's own question stays
+  if (!box && (ui.dialogKey === DISCARD || ui.dialogKey === HELP)) return; // the front end's own
   ui.dialogKey = key;
   ui.frame.frame.inert = Boolean(box);
   if (!box) {
@@ -694,10 +696,19 @@ function onKeyDown(ev) {
   if (ev.target.closest?.(".menubar")) return;
   const thread = findThread(ui.active);
   const win = innermost(thread);
-  if (!win || thread.message || thread.stop) return;
-  const code = keyCode(ev);
-  const focused = win.controls.find((c) => String(c.id) === ev.target.dataset?.id);
+  const asking = thread?.message || thread?.stop;
+  const code = win && !asking ? keyCode(ev) : 0;
+  const focused = win?.controls.find((c) => String(c.id) === ev.target.dataset?.id);
   const reported = code && [...(win.alertKeys ?? []), ...(focused?.alertKeys ?? [])].includes(code);
+  // Alt and an underlined letter: the window's control with it, else the menu with it.
+  const letter = accessLetter(ev);
+  if (letter && !reported) {
+    const node = win && !asking ? ui.windows.get(`${thread.id}:${win.serial}`)?.node : null;
+    const menu = ui.frame.menuSlot.querySelector(".menubar");
+    if ((node && useAccessKey(node, letter)) || menu?.accessKey?.(letter)) ev.preventDefault();
+    return;
+  }
+  if (!win || asking) return;
   const fieldKey =
     ev.target.matches?.("input, textarea, select") && (ev.key === "Enter" || ev.key === "Tab");
   if (reported && !fieldKey) {
@@ -713,6 +724,26 @@ function onKeyDown(ev) {
   }
 }
 
+// The control of the window whose caption underlines `letter`: a button or tab is pressed, a
+// prompt puts the focus on its field, a check box is ticked. False when none can take it.
+function useAccessKey(node, letter) {
+  for (const target of node.querySelectorAll(`[data-access-key="${CSS.escape(letter)}"]`)) {
+    if (target.closest("[inert]") || target.offsetParent === null) continue;
+    if (target.matches("label")) {
+      const field = target.htmlFor ? document.getElementById(target.htmlFor) : null;
+      if (!field || field.disabled) continue;
+      if (target.classList.contains("check")) field.click();
+      else field.focus();
+      return true;
+    }
+    if (target.disabled) continue;
+    target.focus();
+    target.click();
+    return true;
+  }
+  return false;
+}
+
 // A form (it has "?OK") whose fields took a typed value, or whose focused field holds text not
 // yet accepted, has changes Esc would lose.
 function hasTypedChanges(key, win, target) {
@@ -723,6 +754,23 @@ function hasTypedChanges(key, win, target) {
 }
 
 const DISCARD = "discard";
+const HELP = "help";
+
+// "Ayuda": the window's help panel over the frame; closing it goes back where the user was.
+function showHelp(win) {
+  const layer = ui.frame.dialogs;
+  const back = document.activeElement;
+  ui.dialogKey = HELP;
+  ui.frame.frame.inert = true;
+  const panel = helpPanel(win, () => {
+    layer.replaceChildren();
+    ui.dialogKey = "";
+    ui.frame.frame.inert = false;
+    back?.focus?.();
+  });
+  layer.replaceChildren(panel.node);
+  focusDialog(panel.node);
+}
 
 // Asks before Esc closes a form with changes; No, the default, goes back to the field.
 function askDiscard(win, onYes) {
@@ -777,4 +825,24 @@ document.addEventListener("visibilitychange", () => {
   if (!document.hidden && ui.frame) schedulePoll(0);
 });
 
-signInPage();
+// A page loaded again goes on with the session its cookie names: the frame, or the choice of
+// workplace when none was chosen yet; without one, the sign-in.
+async function resume() {
+  try {
+    const answer = await api.resume();
+    if (answer.started === false) {
+      showChooser(root, api, answer, {
+        onStarted: showFrame,
+        onSignOut: signOut,
+        onLost: sessionLost,
+      });
+    } else {
+      showFrame(answer);
+    }
+  } catch (e) {
+    api.forget();
+    signInPage(e instanceof ApiError && e.status === 401 ? "" : e.message);
+  }
+}
+
+resume();

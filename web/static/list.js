@@ -10,6 +10,7 @@ import { el } from "./dom.js";
 import { isNumeric } from "./pictures.js";
 
 const PAGE_KEYS = { pageUp: 33, pageDown: 34, end: 35, home: 36 };
+const ENTER = 13;
 const PAGER = [
   ["home", "Inicio", "Primera página"],
   ["pageUp", "Anterior", "Página anterior"],
@@ -77,11 +78,12 @@ function columnHeader(col, rowspan, draw, c, enabled, pressed) {
       scope: "col",
       "data-column": col.n,
       "data-field": col.field || null,
+      "data-chars": col.width,
       "aria-sort": mark,
+      title: String(col.header).trim() || null,
     },
     col.header,
   );
-  th.style.setProperty("--chars", String(Math.max(col.width, 2)));
   if (!enabled) return th;
   th.addEventListener("mousedown", (ev) => {
     if (ev.button !== 0) return;
@@ -127,12 +129,20 @@ function bodyRows(list, shown, draw, c, enabled) {
         { class: justifyClass(col), "data-column": col.n },
         String(row.cells?.[col.n - 1] ?? "").trim(),
       );
-      if (enabled)
+      if (enabled) {
         td.addEventListener("mousedown", (ev) => {
           if (ev.button !== 0) return;
-          if (ev.shiftKey || ev.ctrlKey) ev.preventDefault(); // no text selection
+          // No text selection: not with the modifiers, nor by the second click of a double one.
+          if (ev.shiftKey || ev.ctrlKey || ev.detail > 1) ev.preventDefault();
           draw.list.rowDown(c, number, col.n, ev);
         });
+        // A double click is Enter on the row the first click chose: the list selects under a
+        // select request, else changes (or shows the row where changing is not allowed).
+        td.addEventListener("dblclick", (ev) => {
+          if (ev.button !== 0 || ev.shiftKey || ev.ctrlKey || ev.altKey) return;
+          if (reportsKey(draw.win, c, ENTER)) draw.list.menu(c, ENTER);
+        });
+      }
       tr.append(td);
     }
     tbody.append(tr);
@@ -147,13 +157,28 @@ export function renderList(c, draw, enabled) {
     .filter((col) => col.width > 0);
   const pages = reportsKey(draw.win, c, PAGE_KEYS.pageDown);
 
+  const cols = shown.map(() => el("col"));
   const table = el(
     "table",
     { class: "list-table" },
+    el("colgroup", {}, ...cols),
     el("thead", {}, ...headerRows(list, shown, draw, c, enabled)),
     bodyRows(list, shown, draw, c, enabled),
   );
-  const scroller = el("div", { class: "list-scroll" }, table);
+  const probe = el("span", { class: "list-ch-probe" });
+  const scroller = el(
+    "div",
+    { class: "list-scroll" },
+    table,
+    el("span", { class: "list-ch-box", "aria-hidden": "true" }, probe),
+  );
+  // As wide as its columns want, their headers in full, if the window has the room.
+  const chars = shown.reduce(
+    (sum, col) => sum + Math.max(col.width, String(col.header).trim().length + 1),
+    0,
+  );
+  scroller.style.setProperty("--natural", `calc(${chars}ch + ${shown.length * CELL_PAD + 2}px)`);
+  fitColumns(scroller, table, cols, shown, probe);
   const node = el(
     "div",
     {
@@ -236,6 +261,57 @@ export function renderList(c, draw, enabled) {
     }
   });
   return node;
+}
+
+// Column widths: in proportion to the declared widths. A column shrinks to half its declared
+// width at most, and never below MIN_CHARS characters (or its width, if less); where that does
+// not fit, the list scrolls sideways. Laid out again whenever the list's room changes.
+const CELL_PAD = 13; // a cell's padding and border, in pixels
+const MIN_CHARS = 4;
+const LEAST_SHARE = 0.5;
+
+function fitColumns(scroller, table, cols, shown, probe) {
+  const fit = () => {
+    const room = scroller.clientWidth;
+    const ch = probe.getBoundingClientRect().width / 100;
+    if (!room || !ch || shown.length === 0) return;
+    const least = shown.map(
+      (col) => Math.max(Math.min(col.width, MIN_CHARS), col.width * LEAST_SHARE) * ch + CELL_PAD,
+    );
+    const target = Math.max(room, least.reduce((a, b) => a + b, 0));
+    // Columns whose share falls below their least width take it; the others share the rest.
+    const atLeast = new Set();
+    let perChar = 0;
+    for (let again = true; again; ) {
+      again = false;
+      let rest = target;
+      let chars = 0;
+      shown.forEach((col, i) => {
+        if (atLeast.has(i)) rest -= least[i];
+        else {
+          rest -= CELL_PAD;
+          chars += col.width;
+        }
+      });
+      perChar = chars > 0 ? rest / chars : 0;
+      shown.forEach((col, i) => {
+        if (!atLeast.has(i) && col.width * perChar + CELL_PAD < least[i]) {
+          atLeast.add(i);
+          again = true;
+        }
+      });
+    }
+    const widths = shown.map((col, i) =>
+      atLeast.has(i) ? least[i] : col.width * perChar + CELL_PAD,
+    );
+    widths.forEach((w, i) => cols[i].style.setProperty("width", `${w}px`));
+    table.style.setProperty("width", `${widths.reduce((a, b) => a + b, 0)}px`);
+  };
+  const watch = new ResizeObserver(() => {
+    if (!scroller.isConnected) return watch.disconnect();
+    fit();
+  });
+  watch.observe(scroller);
 }
 
 function openPopup(node, entries, ev, choose) {

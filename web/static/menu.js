@@ -58,21 +58,52 @@ export function menuBar(menus, onChoose) {
         const step = ev.key === "ArrowRight" ? 1 : tops.length - 1;
         const next = tops[(tops.indexOf(top) + step) % tops.length];
         openTop(next, true);
-      } else if (ev.key === "Escape") {
-        ev.preventDefault();
-        ev.stopPropagation();
-        closeAll();
-        button.focus();
       }
     });
     bar.append(top.node);
   }
+
+  // Alt and a menu's underlined letter opens it, its first entry ready for the entry's letter;
+  // menus that share the letter take turns. Answers whether a menu has the letter.
+  let before = null; // where the user was before the keyboard opened a menu
+  const openByKey = (letter) => {
+    const matching = tops.filter((t) => t.key === letter);
+    if (matching.length === 0) return false;
+    const open = matching.findIndex((t) => !t.popup.hidden);
+    if (!bar.contains(document.activeElement)) before = document.activeElement;
+    openTop(matching[(open + 1) % matching.length], true);
+    return true;
+  };
+  bar.addEventListener("keydown", (ev) => {
+    const letter = accessLetter(ev);
+    if (letter && openByKey(letter)) {
+      ev.preventDefault();
+      ev.stopPropagation();
+    } else if (ev.key === "Escape" && bar.classList.contains("open")) {
+      ev.preventDefault();
+      ev.stopPropagation();
+      const open = tops.find((t) => !t.popup.hidden);
+      closeAll();
+      if (before && document.contains(before)) before.focus();
+      else open?.button.focus();
+      before = null;
+    }
+  });
+  bar.accessKey = openByKey;
 
   // A click anywhere else closes the menu.
   document.addEventListener("mousedown", (ev) => {
     if (bar.classList.contains("open") && !bar.contains(ev.target)) closeAll();
   });
   return bar;
+}
+
+// The letter of Alt+letter (no other modifier), in lower case; "" for any other key.
+export function accessLetter(ev) {
+  if (!ev.altKey || ev.ctrlKey || ev.metaKey) return "";
+  const m = /^(?:Key|Digit)([A-Z0-9])$/.exec(ev.code ?? "");
+  if (m) return m[1].toLowerCase();
+  return ev.key?.length === 1 ? ev.key.toLowerCase() : "";
 }
 
 function items(popup) {

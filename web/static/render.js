@@ -9,7 +9,9 @@ import { el, caption } from "./dom.js";
 import { renderList } from "./list.js";
 import { isNumeric, pictureMaxLength, pictureWidth } from "./pictures.js";
 
-// ctx: {key, win, busy, interactive, post(event, options), list: {...}, afterMount: []}
+const HELP_BUTTONS = new Set(["?help", "?toolbar:help"]);
+
+// ctx: {key, win, busy, interactive, post(event, options), help(), list: {...}, afterMount: []}
 // (see app.js). Answers the window's element.
 export function renderWindow(ctx) {
   const { win } = ctx;
@@ -22,6 +24,8 @@ export function renderWindow(ctx) {
 
   const body = el("div", { class: "window-body" });
   const buttons = el("div", { class: "window-buttons" });
+  const month = calendarMonth(draw);
+  if (month) body.append(month);
   layout(0, body, draw, true, buttons);
 
   const close = el(
@@ -141,6 +145,43 @@ function layout(parent, container, draw, usable, buttonBar) {
   }
 }
 
+// The calendar window: the month's name between its buttons, then the weekday names and the
+// day buttons on a grid of seven columns, each at the place its layout rectangle gives it.
+// What it takes is left out of the ordinary layout.
+function calendarMonth(draw) {
+  const top = draw.children.get(0) ?? [];
+  if (!top.some((c) => c.use === "?Dia1")) return null;
+  const placed = top.filter(
+    (c) => (c.kind === "button" || c.kind === "prompt") && c.rect?.width > 0 && c.rect?.height > 0,
+  );
+  const heading = ["?AnioAnterior", "?MesAnterior", "?MesAnio", "?MesSiguiente", "?AnioSiguiente"];
+  const head = top.filter((c) => heading.includes(c.use));
+  draw.children.set(
+    0,
+    top.filter((c) => !placed.includes(c) && !head.includes(c)),
+  );
+  const bar = el("div", { class: "calendar-head" });
+  for (const use of heading) {
+    const c = head.find((h) => h.use === use);
+    if (!c || !c.visible) continue;
+    if (c.kind === "button") bar.append(button(c, draw, c.enabled));
+    else bar.append(el("span", { class: "calendar-month", "data-use": c.use }, c.value.trim()));
+  }
+  const rows = [...new Set(placed.map((c) => c.rect.y))].sort((a, b) => a - b);
+  const grid = el("div", { class: "calendar-grid", role: "grid" });
+  for (const c of placed) {
+    if (!c.visible) continue;
+    const cell =
+      c.kind === "prompt"
+        ? el("span", { class: "calendar-weekday", "data-use": c.use }, c.text)
+        : button(c, draw, c.enabled);
+    cell.style.setProperty("grid-column", String(Math.floor(c.rect.x / c.rect.width) + 1));
+    cell.style.setProperty("grid-row", String(rows.indexOf(c.rect.y) + 1));
+    grid.append(cell);
+  }
+  return el("div", { class: "calendar" }, bar, grid);
+}
+
 function fieldId(draw, c) {
   return `f-${draw.key.replace(/[^0-9A-Za-z]/g, "-")}-${c.id}`;
 }
@@ -156,7 +197,8 @@ function common(c, draw, enabled) {
 }
 
 function promptOf(c) {
-  const { node } = caption("label", c.text, { class: "prompt", "data-use": c.use });
+  const { node, key } = caption("label", c.text, { class: "prompt", "data-use": c.use });
+  if (key) node.dataset.accessKey = key;
   return node;
 }
 
@@ -314,20 +356,28 @@ function checkBox(c, draw, enabled) {
       draw.post({ event: "check", control: c.id, checked: box.checked }, { focus: "keep" }),
     );
   }
-  const { node: text } = caption("span", c.text, { class: "check-text" });
-  return el("label", { class: `check${enabled ? "" : " disabled"}`, for: box.id }, box, text);
+  const { node: text, key } = caption("span", c.text, { class: "check-text" });
+  return el(
+    "label",
+    { class: `check${enabled ? "" : " disabled"}`, for: box.id, "data-access-key": key || null },
+    box,
+    text,
+  );
 }
 
 function button(c, draw, enabled) {
   const isOk = String(c.use).toUpperCase() === "?OK";
   const small = String(c.text).trim() === "...";
-  const { node } = caption("button", c.text, {
+  const { node, key } = caption("button", c.text, {
     ...common(c, draw, enabled),
     type: "button",
     class: `button${isOk ? " primary" : ""}${small ? " lookup" : ""}`,
   });
+  if (key) node.dataset.accessKey = key;
+  // "Ayuda" is the front end's own: the help panel of the window, from its declaration.
+  const help = HELP_BUTTONS.has(String(c.use).toLowerCase()) && draw.help;
   node.addEventListener("click", () =>
-    draw.post({ event: "press", control: c.id }, { focus: "server" }),
+    help ? draw.help() : draw.post({ event: "press", control: c.id }, { focus: "server" }),
   );
   return node;
 }
@@ -369,7 +419,7 @@ function sheet(c, draw, enabled) {
   const strip = el("div", { class: "tab-strip", role: "tablist" });
   for (const t of tabs) {
     const isSelected = t === selected;
-    const { node } = caption("button", t.text, {
+    const { node, key } = caption("button", t.text, {
       type: "button",
       role: "tab",
       class: `tab${isSelected ? " selected" : ""}`,
@@ -379,6 +429,7 @@ function sheet(c, draw, enabled) {
       title: t.tip || null,
       disabled: !(enabled && t.enabled),
     });
+    if (key) node.dataset.accessKey = key;
     if (!isSelected)
       node.addEventListener("click", () =>
         draw.post({ event: "tab", control: t.id }, { focus: "server" }),
