@@ -52,6 +52,10 @@ TEST_F(HostCommands, DemoInitPrintsAGeneratedPasswordOnceAndKeepsItAfterwards) {
   EXPECT_EQ(hash.rfind("$argon2id$", 0), 0u) << hash;
   EXPECT_TRUE(host::verifyPassword(hash, password));
   EXPECT_NE(first.out.find("  compras2: password "), std::string::npos) << first.out;
+  // The hint is the whole command: the program's path and the database.
+  EXPECT_TRUE(std::regex_search(
+      first.out, std::regex("change it with: /\\S*pavrq user passwd demo --db [^\\n]+\\)")))
+      << first.out;
 
   // The second run neither prints nor changes it.
   const Outcome second = init("PAVRQ_DEMO_PASSWORD=another-one-9");

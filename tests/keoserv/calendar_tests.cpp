@@ -79,3 +79,17 @@ TEST(Calendar, CancellingOrClosingAnswersTheGivenDate) {
 }
 
 }  // namespace
+
+TEST(Calendar, TheChosenDateShowsInThePictureOfTheFieldItFills) {
+  rt::ScriptDisplay s;
+  s.window("Calendario")
+      .expectValue("?Fecha", "10.03.2026")
+      .press("?Dia15")
+      .expectValue("?Fecha", "15.03.2026")
+      .press("?OK");
+  {
+    rt::ScopedDisplay use(s);
+    EXPECT_EQ(keoserv::O_CALENDAR(given(), "@d6."), rt::dateOf(2026, 3, 15));
+  }
+  EXPECT_TRUE(s.passed()) << s.report();
+}

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <system_error>
+
 #include "db/database.h"
 #include "db/schema.h"
 #include "host/cli/db_commands.h"
@@ -42,7 +45,11 @@ int runDbInit(const DbOptions& options, std::ostream& out, std::ostream& err) {
       separator = ", ";
     }
     out << "\n";
-    if (db::Status st = ensureDemoUsers(loadHostSettings(), out); !st.ok()) {
+    PasswdHint hint{.binary = "pavrq", .database = printableConnection(connection)};
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) hint.binary = self.string();
+    if (db::Status st = ensureDemoUsers(loadHostSettings(), out, hint); !st.ok()) {
       err << "pavrq db init: making the demo users failed: " << st.text() << "\n";
       db::close();
       return 1;

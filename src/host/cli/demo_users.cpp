@@ -47,7 +47,7 @@ db::Status ensureRights() {
   return {};
 }
 
-db::Status ensureUser(const DemoUser& u, std::ostream& out) {
+db::Status ensureUser(const DemoUser& u, std::ostream& out, const PasswdHint& hint) {
   const std::string user(u.user);
   keoserv::KUSR_Record existing;
   const db::Status found = keoserv::readUser(user, existing);
@@ -65,7 +65,8 @@ db::Status ensureUser(const DemoUser& u, std::ostream& out) {
       return st;
     if (made)
       out << "  " << user << ": password " << password
-          << "  (shown only this once; change it with: pavrq user passwd " << user << ")\n";
+          << "  (shown only this once; change it with: " << hint.binary << " user passwd " << user
+          << (hint.database.empty() ? "" : " --db " + hint.database) << ")\n";
     else
       out << "  " << user << ": password from " << u.setting << "\n";
   }
@@ -79,7 +80,8 @@ db::Status ensureUser(const DemoUser& u, std::ostream& out) {
 
 }  // namespace
 
-db::Status ensureDemoUsers(const HostSettings& settings, std::ostream& out) {
+db::Status ensureDemoUsers(const HostSettings& settings, std::ostream& out,
+                           const PasswdHint& hint) {
   if (db::Status st = ensureRights(); !st.ok()) return st;
   out << "Demo users (group " << kDemoGroup << ", every right on every procedure):\n";
   const DemoUser users[] = {
@@ -95,7 +97,7 @@ db::Status ensureDemoUsers(const HostSettings& settings, std::ostream& out) {
        {kDemoWarehouses[1].code}},
   };
   for (const DemoUser& u : users)
-    if (db::Status st = ensureUser(u, out); !st.ok()) return st;
+    if (db::Status st = ensureUser(u, out, hint); !st.ok()) return st;
   return {};
 }
 

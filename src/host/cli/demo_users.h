@@ -9,6 +9,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "db/status.h"
@@ -20,6 +21,13 @@ inline constexpr std::string_view kDemoUser = "demo";
 inline constexpr std::string_view kDemoUser2 = "compras2";
 inline constexpr std::string_view kDemoGroup = "COMP";
 
-db::Status ensureDemoUsers(const HostSettings& settings, std::ostream& out);
+// A password made here is printed with the whole command that sets a new one: `binary` (the
+// path of the program) and `database` (the connection, as it may be printed) go into it.
+struct PasswdHint {
+  std::string binary = "pavrq";
+  std::string database;
+};
+db::Status ensureDemoUsers(const HostSettings& settings, std::ostream& out,
+                           const PasswdHint& hint = {});
 
 }  // namespace host
