@@ -222,8 +222,13 @@ test("a wide list shares its width among its columns by their widths, each heade
       }
       for (const a of m.headers)
         for (const b of m.headers)
-          if (a.chars > b.chars) assert.ok(a.width >= b.width - 0.5, `${what}: ${a.text} < ${b.text}`);
-      if (!scrolls) assert.ok(m.headers.every((h) => h.width > 30), what);
+          if (a.chars > b.chars)
+            assert.ok(a.width >= b.width - 0.5, `${what}: ${a.text} < ${b.text}`);
+      if (!scrolls)
+        assert.ok(
+          m.headers.every((h) => h.width > 30),
+          what,
+        );
     }
   } finally {
     await page.setViewportSize(SCREEN);

@@ -42,7 +42,10 @@ async function signedIn(user, warehouse) {
 
 // Ends the session, so that the next sign-in of the user starts afresh.
 async function signOut(page) {
-  await page.locator("[data-signout]").click({ timeout: 5000 }).catch(() => {});
+  await page
+    .locator("[data-signout]")
+    .click({ timeout: 5000 })
+    .catch(() => {});
   await page.waitForSelector(".signin-form", { timeout: 5000 }).catch(() => {});
 }
 

@@ -278,11 +278,14 @@ function fitColumns(scroller, table, cols, shown, probe) {
     const least = shown.map(
       (col) => Math.max(Math.min(col.width, MIN_CHARS), col.width * LEAST_SHARE) * ch + CELL_PAD,
     );
-    const target = Math.max(room, least.reduce((a, b) => a + b, 0));
+    const target = Math.max(
+      room,
+      least.reduce((a, b) => a + b, 0),
+    );
     // Columns whose share falls below their least width take it; the others share the rest.
     const atLeast = new Set();
     let perChar = 0;
-    for (let again = true; again; ) {
+    for (let again = true; again;) {
       again = false;
       let rest = target;
       let chars = 0;
