@@ -7,13 +7,16 @@
 #include "host/cli/demo_users.h"
 #include "host/cli/schema_tables.h"
 #include "host/cli/table_counts.h"
+#include "host/common/connection.h"
 #include "host/common/host_settings.h"
 #include "host/demo/demo_data.h"
 
 namespace host {
 
 int runDbInit(const DbOptions& options, std::ostream& out, std::ostream& err) {
-  if (!openForDbCommand(options, false, "db init", out, err)) return 1;
+  const std::optional<std::string> connection =
+      openForDbCommand(options, false, "db init", out, err);
+  if (!connection) return 1;
 
   // Which tables are there already, to say what the schema step did.
   int existing = 0;
@@ -45,7 +48,7 @@ int runDbInit(const DbOptions& options, std::ostream& out, std::ostream& err) {
       separator = ", ";
     }
     out << "\n";
-    PasswdHint hint{.binary = "pavrq", .database = printableConnection(connection)};
+    PasswdHint hint{.binary = "pavrq", .database = printableConnection(*connection)};
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) hint.binary = self.string();
