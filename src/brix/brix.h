@@ -3,6 +3,8 @@
 // form its callers rely on; how each figure is computed is in docs/query-helpers.md.
 #pragma once
 
+#include "classlib/library_objects.h"
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,7 +35,7 @@ std::string LEERVSV(std::string_view name, uint8_t flag, std::string_view descri
 rt::Text<20> VERDTR(std::string_view index, uint8_t flag = 0);
 
 // Start and end routines of the library.
-void start(void* errorObject, void* settingsObject);
+void start(classlib::ErrorObject* errorObject, classlib::Settings* settingsObject);
 void end();
 
 }  // namespace brix
@@ -56,7 +58,7 @@ double stockOnHand(std::string_view warehouse, std::string_view article, std::st
 double VERORDENADA(std::string_view warehouse, std::string_view article,
                    const gxdata::PCTO_Group& group, std::string_view type = "");
 
-void start(void* errorObject, void* settingsObject);
+void start(classlib::ErrorObject* errorObject, classlib::Settings* settingsObject);
 void end();
 
 }  // namespace brixal

@@ -7,7 +7,7 @@ namespace brix {
 namespace {
 std::atomic<int> started{0};
 }
-void start(void*, void*) {
+void start(classlib::ErrorObject*, classlib::Settings*) {
   ++started;
 }
 void end() {
@@ -19,7 +19,7 @@ namespace brixal {
 namespace {
 std::atomic<int> started{0};
 }
-void start(void*, void*) {
+void start(classlib::ErrorObject*, classlib::Settings*) {
   ++started;
 }
 void end() {

@@ -70,8 +70,8 @@ ErrorObject& ErrorObject::fallback() {
 }
 
 ErrorObject& ErrorObject::of(const db::Table& table) {
-  void* sink = table.errorSink();
-  return sink ? *static_cast<ErrorObject*>(sink) : fallback();
+  auto* errors = dynamic_cast<ErrorObject*>(table.errorSink());
+  return errors ? *errors : fallback();
 }
 
 void ErrorObject::attach(db::Table& table, ErrorObject* errors) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "classlib/level.h"
+#include "db/error_sink.h"
 #include "db/status.h"
 
 namespace db {
@@ -37,7 +38,7 @@ class ErrorStatus {
   Error last_;
 };
 
-class ErrorObject {
+class ErrorObject : public db::ErrorSink {
  public:
   // Over an error-status object of its own, or over the one given (which must outlive it).
   ErrorObject() : status_(&own_) {}

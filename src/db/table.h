@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/decl.h"
+#include "db/error_sink.h"
 #include "db/status.h"
 
 namespace db {
@@ -74,12 +75,12 @@ class Table {
 
   // The error object the class library reports this table's failures through (INIT hands one
   // to every table manager). The table layer only keeps the pointer; it never calls it.
-  void setErrorSink(void* sink) { errorSink_ = sink; }
+  void setErrorSink(ErrorSink* sink) { errorSink_ = sink; }
   // The table's own error object, else the one handed to every table manager of the process
   // (managers are per thread, so those of threads that start later get it this way).
-  void* errorSink() const { return errorSink_ ? errorSink_ : defaultErrorSink_.load(); }
-  static void setDefaultErrorSink(void* sink) { defaultErrorSink_.store(sink); }
-  static void* defaultErrorSink() { return defaultErrorSink_.load(); }
+  ErrorSink* errorSink() const { return errorSink_ ? errorSink_ : defaultErrorSink_.load(); }
+  static void setDefaultErrorSink(ErrorSink* sink) { defaultErrorSink_.store(sink); }
+  static ErrorSink* defaultErrorSink() { return defaultErrorSink_.load(); }
 
   // Generic field access by column index, for lists, the expression evaluator and the screen.
   Type fieldType(int column) const { return decl_.columns()[column].type; }
@@ -118,8 +119,8 @@ class Table {
   // Primary-key values of the row last read or written, to find it again for update/delete.
   std::vector<std::string> identity_;
   bool haveIdentity_ = false;
-  void* errorSink_ = nullptr;  // see setErrorSink()
-  static inline std::atomic<void*> defaultErrorSink_{nullptr};
+  ErrorSink* errorSink_ = nullptr;  // see setErrorSink()
+  static inline std::atomic<ErrorSink*> defaultErrorSink_{nullptr};
   std::vector<std::string> extra_;  // see extraColumns()
   friend class detail::SqliteRows;
 };

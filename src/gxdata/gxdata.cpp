@@ -8,7 +8,7 @@ std::mutex recordMutex;
 StartRecord record;
 }  // namespace
 
-void start(void* errorObject, void* settingsObject) {
+void start(classlib::ErrorObject* errorObject, classlib::Settings* settingsObject) {
   std::lock_guard lock(recordMutex);
   ++record.starts;
   record.errorObject = errorObject;

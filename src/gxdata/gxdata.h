@@ -3,17 +3,19 @@
 // the table managers are made per thread on first use and need no start.
 #pragma once
 
+#include "classlib/library_objects.h"
+
 namespace gxdata {
 
-void start(void* errorObject, void* settingsObject);
+void start(classlib::ErrorObject* errorObject, classlib::Settings* settingsObject);
 void end();
 
 // What start and end have seen, for tests of the callers.
 struct StartRecord {
   int starts = 0;
   int ends = 0;
-  void* errorObject = nullptr;  // as given to the last start
-  void* settingsObject = nullptr;
+  classlib::ErrorObject* errorObject = nullptr;  // as given to the last start
+  classlib::Settings* settingsObject = nullptr;
 };
 StartRecord startRecord();
 

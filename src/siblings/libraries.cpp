@@ -7,20 +7,20 @@
 #include "siblings/tobran.h"
 
 // start(), end() and startRecord() of library `ns` over its own LibraryStart.
-#define SIBLING_LIBRARY_ROUTINES(ns)                    \
-  namespace ns {                                        \
-  namespace {                                           \
-  siblings::LibraryStart library;                       \
-  }                                                     \
-  void start(void* errorObject, void* settingsObject) { \
-    library.start(errorObject, settingsObject);         \
-  }                                                     \
-  void end() {                                          \
-    library.end();                                      \
-  }                                                     \
-  siblings::StartRecord startRecord() {                 \
-    return library.record();                            \
-  }                                                     \
+#define SIBLING_LIBRARY_ROUTINES(ns)                                                   \
+  namespace ns {                                                                       \
+  namespace {                                                                          \
+  siblings::LibraryStart library;                                                      \
+  }                                                                                    \
+  void start(classlib::ErrorObject* errorObject, classlib::Settings* settingsObject) { \
+    library.start(errorObject, settingsObject);                                        \
+  }                                                                                    \
+  void end() {                                                                         \
+    library.end();                                                                     \
+  }                                                                                    \
+  siblings::StartRecord startRecord() {                                                \
+    return library.record();                                                           \
+  }                                                                                    \
   }
 
 SIBLING_LIBRARY_ROUTINES(nudaro)

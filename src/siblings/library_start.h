@@ -4,18 +4,20 @@
 
 #include <atomic>
 
+#include "classlib/library_objects.h"
+
 namespace siblings {
 
 struct StartRecord {
   int starts = 0;
   int ends = 0;
-  void* errorObject = nullptr;  // as given to the last start
-  void* settingsObject = nullptr;
+  classlib::ErrorObject* errorObject = nullptr;  // as given to the last start
+  classlib::Settings* settingsObject = nullptr;
 };
 
 class LibraryStart {
  public:
-  void start(void* errorObject, void* settingsObject) {
+  void start(classlib::ErrorObject* errorObject, classlib::Settings* settingsObject) {
     ++starts_;
     error_ = errorObject;
     settings_ = settingsObject;
@@ -27,7 +29,8 @@ class LibraryStart {
 
  private:
   std::atomic<int> starts_{0}, ends_{0};
-  std::atomic<void*> error_{nullptr}, settings_{nullptr};
+  std::atomic<classlib::ErrorObject*> error_{nullptr};
+  std::atomic<classlib::Settings*> settings_{nullptr};
 };
 
 }  // namespace siblings

@@ -1,11 +1,13 @@
 // The sibling module NUDARO: its start and end routines (its lookups live beside them).
 #pragma once
 
+#include "classlib/library_objects.h"
+
 #include "siblings/library_start.h"
 
 namespace nudaro {
 
-void start(void* errorObject, void* settingsObject);
+void start(classlib::ErrorObject* errorObject, classlib::Settings* settingsObject);
 void end();
 siblings::StartRecord startRecord();
 

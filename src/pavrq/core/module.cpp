@@ -34,7 +34,7 @@ ModuleState state;
 // The libraries the module uses, started and ended in this order.
 struct Library {
   const char* name;
-  void (*start)(void*, void*);
+  classlib::LibraryStartRoutine start;
   void (*end)();
 };
 const Library kLibraries[] = {

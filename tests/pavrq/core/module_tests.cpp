@@ -45,8 +45,8 @@ std::vector<Started> siblingRecords() {
 }
 
 // The error object a table manager of a new thread reports through.
-void* sinkOnAnotherThread() {
-  void* sink = nullptr;
+db::ErrorSink* sinkOnAnotherThread() {
+  db::ErrorSink* sink = nullptr;
   std::thread([&] { sink = gxdata::GRA().errorSink(); }).join();
   return sink;
 }
