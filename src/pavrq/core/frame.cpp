@@ -4,6 +4,7 @@
 #include <iostream>
 #include <mutex>
 
+#include "classlib/standard_messages.h"
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
 #include "keoserv/codes.h"
@@ -117,6 +118,9 @@ classlib::ErrorObject& frameErrors() {
 }
 classlib::Translator& frameTranslator() {
   return translator();
+}
+classlib::Toolbar& frameToolbar() {
+  return toolbar();
 }
 
 void takeRequest(classlib::WindowManager& m) {
@@ -280,7 +284,7 @@ bool FrameBase::sqlFailed(std::string_view statement, const db::Status& status, 
   if (rule == SqlRule::ClipboardCopy) {
     const std::string stmt = clipped(statement);
     rt::display().setClipboard(stmt);
-    text = std::string(db::codeName(status.code())) + " " + stmt + " " + status.text();
+    text = classlib::errorText(status.code()) + " " + stmt + " " + status.text();
   } else {
     text = status.text();
   }

@@ -20,6 +20,7 @@
 #include "classlib/browse_list.h"
 #include "classlib/error_object.h"
 #include "classlib/level.h"
+#include "classlib/toolbar.h"
 #include "classlib/translator.h"
 #include "classlib/window_manager.h"
 #include "db/status.h"
@@ -109,6 +110,7 @@ class FrameBase {
 // The errors object of the module, for the template below.
 classlib::ErrorObject& frameErrors();
 classlib::Translator& frameTranslator();
+classlib::Toolbar& frameToolbar();
 void takeRequest(classlib::WindowManager& m);
 void setResponse(uint8_t response);
 
@@ -142,8 +144,10 @@ class Frame : public Manager, public FrameBase {
     // A child runs inside its caller: the caller's name comes back when the child ends.
     callerName_ = frameErrors().procedureName();
     frameErrors().setProcedureName(procedureName());
-    takeRequest(*this);  // also links the module objects and clears the request variables
+    // Links VCRREQUEST and clears the request variables; the module objects follow.
+    takeRequest(*this);
     this->errors = &frameErrors();
+    this->toolbar = &frameToolbar();
     this->translator = &frameTranslator();
     if (!labelsHold(this->window())) return Level::Fatal;
     if (!checkAccess()) return Level::Fatal;

@@ -23,6 +23,7 @@ struct ModuleObjects {
   classlib::Settings settings{"PAVRQ.INI"};
   classlib::Translator translator;
   classlib::FuzzyMatcher fuzzy;
+  classlib::Toolbar toolbar;
 };
 
 std::mutex mutex;
@@ -93,6 +94,12 @@ classlib::FuzzyMatcher& fuzzyMatcher() {
   std::lock_guard lock(mutex);
   loadLocked();
   return own->fuzzy;
+}
+
+classlib::Toolbar& toolbar() {
+  std::lock_guard lock(mutex);
+  loadLocked();
+  return own->toolbar;
 }
 
 ModuleState moduleState() {

@@ -1,5 +1,6 @@
 // The module's entry and exit. Loading the library builds its own objects (an error object over
-// its error-status object, the settings file "PAVRQ.INI", a translator and a fuzzy matcher);
+// its error-status object, the settings file "PAVRQ.INI", a translator, a fuzzy matcher and the
+// standard toolbar);
 // INIT, on its first call only, takes the host's error and settings objects when given, hands
 // the current error object to every table manager and starts the libraries the module uses;
 // KILL, on its first call only, ends them in the same order.
@@ -11,6 +12,7 @@
 #include "classlib/error_object.h"
 #include "classlib/fuzzy_matcher.h"
 #include "classlib/settings.h"
+#include "classlib/toolbar.h"
 #include "classlib/translator.h"
 
 namespace pavrq {
@@ -31,6 +33,8 @@ classlib::ErrorObject& errors();
 classlib::Settings& settings();
 classlib::Translator& translator();
 classlib::FuzzyMatcher& fuzzyMatcher();
+// The one standard toolbar of the module, linked to every window by the frame.
+classlib::Toolbar& toolbar();
 
 // What INIT and KILL did, for the host and the tests: the libraries started and ended, in
 // order, and whether each routine has run.

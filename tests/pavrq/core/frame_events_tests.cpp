@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "db/fault_plan.h"
 #include "db/status.h"
 #include "frame_fixture.h"
+#include "pavrq/core/module.h"
 #include "runtime/window/keys.h"
 
 namespace frametest {
@@ -100,6 +102,48 @@ TEST_F(EventsTest, AltF12OnYesDefinesTheRightsOfTheWindowThatAsked) {
   EXPECT_TRUE(s.passed()) << s.report();
 }
 
+// Start step 3: the window gets VCRREQUEST and the module's objects, the same toolbar each time.
+TEST_F(EventsTest, TheFrameLinksTheRequestTheErrorObjectTheToolbarAndTheTranslator) {
+  allow(kSqlName, kAllRights);
+  for (int run = 0; run < 2; ++run) {
+    rt::ScriptDisplay s;
+    s.window(kSqlTitle).press("?Close");
+    {
+      rt::ScopedDisplay use(s);
+      TestSqlVIA("SELECT * FROM VIA", SqlRule::Plain);
+    }
+    ASSERT_TRUE(s.passed()) << s.report();
+    const frametest::LinkedObjects linked = frametest::lastLinkedObjects();
+    EXPECT_EQ(linked.vcrRequest, &gxdata::VCRREQUEST);
+    EXPECT_EQ(linked.errors, &pavrq::core::errors());
+    EXPECT_EQ(linked.translator, &pavrq::core::translator());
+    EXPECT_EQ(linked.toolbar, &pavrq::core::toolbar());
+  }
+}
+
+// The stop message names the failure in Spanish whatever the table layer answered.
+TEST_F(EventsTest, AStatementRefusedUnderALockTimeoutStopsWithASpanishErrorText) {
+  allow(kSqlName, kAllRights);
+  const std::string statement = "SELECT VIA, DESCRIPCION FROM VIA";
+  db::FaultPlan plan;
+  plan.fail("VIA", db::FaultOp::Sql, 1, db::Code::LockTimeout);
+  const std::string tableText = std::string(db::codeName(db::Code::LockTimeout)) +
+                                " (fault plan): " + db::faultOpName(db::FaultOp::Sql) + " on VIA";
+  rt::ScriptDisplay s;
+  s.window(kSqlTitle)
+      .press("?Consultar")
+      .expectStop("Tiempo de espera agotado: otro usuario tiene ocupada la tabla " + statement +
+                  " " + tableText)
+      .goOn()
+      .window(kSqlTitle)
+      .press("?Close");
+  {
+    rt::ScopedDisplay use(s);
+    TestSqlVIA(statement, SqlRule::ClipboardCopy);
+  }
+  EXPECT_TRUE(s.passed()) << s.report();
+}
+
 TEST_F(EventsTest, ARefusedStatementStopsByItsRuleAndGoesOnWhenTheUserDoes) {
   allow(kSqlName, kAllRights);
   const std::string statement = "SELECT VIA, DESCRIPCION FROM NOVIA WHERE VIA = 'AER'";
@@ -108,8 +152,9 @@ TEST_F(EventsTest, ARefusedStatementStopsByItsRuleAndGoesOnWhenTheUserDoes) {
   // The driver's own text for the refusal, as the procedure will get it.
   const db::Status refused = gxdata::VIA().sql(buffer);
   ASSERT_FALSE(refused.ok());
-  const std::string withCopy =
-      std::string(db::codeName(refused.code())) + " " + statement + " " + refused.text();
+  // The error text leads in Spanish; the driver's own text ends the message.
+  ASSERT_EQ(refused.code(), db::Code::SqlError);
+  const std::string withCopy = "Error de SQL " + statement + " " + refused.text();
 
   int ended = 0;
   pavrq::core::setEndApplication([&] { ++ended; });

@@ -22,6 +22,7 @@ using rt::Control;
 
 std::mutex seenMutex;
 ListActions seen;
+LinkedObjects linked;
 
 const classlib::BrowseButtons kButtons{"?Insert", "?Change", "?Delete", ""};
 
@@ -89,6 +90,12 @@ class SqlVIA : public Frame<classlib::WindowManager> {
     setControls({"?Consultar", "?Close"});
   }
 
+  Level setup() override {
+    std::lock_guard lock(seenMutex);
+    linked = {errors, translator, toolbar, vcrRequest};
+    return Frame::setup();
+  }
+
   Level takeAccepted(rt::ControlId control) override {
     if (control != run_) return Frame::takeAccepted(control);
     auto& VIA = gxdata::VIA();
@@ -125,6 +132,11 @@ void TestFrmVIA() {
 void TestSqlVIA(const std::string& statement, pavrq::core::SqlRule rule) {
   SqlVIA window(statement, rule);
   window.runProcedure();
+}
+
+LinkedObjects lastLinkedObjects() {
+  std::lock_guard lock(seenMutex);
+  return linked;
 }
 
 ListActions lastBrowseActions() {

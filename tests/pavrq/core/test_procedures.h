@@ -34,4 +34,13 @@ struct ListActions {
 };
 ListActions lastBrowseActions();
 
+// The module objects the frame linked to the last TestSqlVIA window, as its setup saw them.
+struct LinkedObjects {
+  const void* errors = nullptr;
+  const void* translator = nullptr;
+  const void* toolbar = nullptr;
+  const void* vcrRequest = nullptr;
+};
+LinkedObjects lastLinkedObjects();
+
 }  // namespace frametest

@@ -179,7 +179,7 @@ TEST_F(Queries, ARefusedFollowUpStatementStopsWithItsCopyAndTheQueryGoesOn) {
       "SELECT * FROM RMRI WHERE RMRI.CNSOCP = 'OC1' AND RMRI.ITEM_OC = '0003' ORDER BY "
       "RMRI.CNSOCP";
   const std::string code = db::codeName(db::Code::SqlError);
-  const std::string stop = code + " " + statement + " " + code +
+  const std::string stop = "Error de SQL " + statement + " " + code +
                            " (fault plan): " + db::faultOpName(db::FaultOp::Sql) + " on RMRI";
   db::FaultPlan plan;
   plan.fail("RMRI", db::FaultOp::Sql, 1, db::Code::SqlError);
