@@ -267,18 +267,27 @@ std::optional<Decimal> readDecimal(std::string_view text) {
   std::string whole;
   bool point = false;
   bool anyDigit = false;
+  // A comma separates thousands only: the digits before the first comma are one to three, and
+  // exactly three stand between commas and after the last one ("12,5" is no number here).
+  bool grouped = false;
+  size_t run = 0;  // digits of the whole part since the last comma
   for (char c : s) {
     if (isDigit(c)) {
       (point ? d.fraction : whole) += c;
+      if (!point) ++run;
       anyDigit = true;
     } else if (c == ',' && !point) {
-      // thousands separator: only its digits matter
+      if (run == 0 || run > 3 || (grouped && run != 3)) return std::nullopt;
+      grouped = true;
+      run = 0;
     } else if (c == '.' && !point) {
+      if (grouped && run != 3) return std::nullopt;
       point = true;
     } else {
       return std::nullopt;
     }
   }
+  if (grouped && !point && run != 3) return std::nullopt;
   if (!anyDigit) return std::nullopt;
   if (!whole.empty()) d.whole = whole;
   return d;
@@ -584,6 +593,121 @@ bool parse(std::string_view screenText, std::string_view picture, int64_t& out) 
   if (!v) return false;
   out = *v;
   return true;
+}
+
+// ---- Explaining a refusal --------------------------------------------------------------------
+
+namespace {
+
+bool takes(std::string_view text, const Picture& p) {
+  return readValue(text, p).has_value();
+}
+
+std::string swapped(std::string_view text, char a, char b) {
+  std::string r(text);
+  for (char& c : r) c = c == a ? b : c == b ? a : c;
+  return r;
+}
+
+// The whole part of `digits` grouped by threes: "123456" -> "123,456".
+std::string grouped(std::string_view text) {
+  const size_t point = text.find('.');
+  std::string whole(text.substr(0, point)), sign;
+  if (!whole.empty() && (whole[0] == '-' || whole[0] == '+'))
+    sign = whole.substr(0, 1), whole.erase(0, 1);
+  std::string out;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    if (i > 0 && (whole.size() - i) % 3 == 0) out += ',';
+    out += whole[i];
+  }
+  return sign + out + (point == std::string_view::npos ? "" : std::string(text.substr(point)));
+}
+
+std::string numberExample(const Picture& p) {
+  const bool decimals = p.decimals > 0;
+  for (const double v : {decimals ? 1234.5 : 1234.0, decimals ? 12.5 : 12.0, 1.0}) {
+    std::string shown(trim(formatNumber(decimalOf(v), p)));
+    if (shown.find('#') == std::string::npos) return shown;
+  }
+  return "1";
+}
+
+std::string numberHint(std::string_view typed, const Picture& p) {
+  const std::string_view t = trim(typed);
+  const bool comma = t.find(',') != std::string_view::npos;
+  const bool point = t.find('.') != std::string_view::npos;
+  // "12,5": a decimal comma.
+  if (comma && !point && t.find(',') == t.rfind(',')) {
+    const std::string fixed = swapped(t, ',', '.');
+    if (takes(fixed, p)) return "Use el punto para los decimales: " + fixed;
+  }
+  // "1.234,50": points for thousands, a comma for the decimals.
+  if (comma && point && t.find('.') < t.rfind(',')) {
+    const std::string fixed = swapped(t, ',', '.');
+    if (takes(fixed, p))
+      return "Use la coma para los miles y el punto para los decimales: " + fixed;
+  }
+  if (comma) {
+    std::string bare;
+    for (char c : t)
+      if (c != ',') bare += c;
+    if (takes(bare, p))
+      return "La coma separa los miles en grupos de tres cifras; escriba el número así: " +
+             grouped(bare);
+  }
+  if (!t.empty() && t.front() == '-' && !p.allowMinus) {
+    Picture signed_ = p;
+    signed_.allowMinus = true;
+    if (takes(t, signed_)) return "El campo no admite valores negativos";
+  }
+  if (readDecimal(t)) return "El número es demasiado grande para el campo";
+  return "Escriba un número, por ejemplo " + numberExample(p);
+}
+
+std::string dateShape(const Picture& p) {
+  const DateForm& form = *dateForm(p.code);
+  const std::string year = form.yearDigits == 2 ? "aa" : "aaaa";
+  const std::string sep = form.separated ? std::string(1, p.separator) : "";
+  switch (form.order) {
+    case DateOrder::DayMonthYear:
+      return "dd" + sep + "mm" + sep + year;
+    case DateOrder::MonthDayYear:
+      return "mm" + sep + "dd" + sep + year;
+    case DateOrder::YearMonthDay:
+      break;
+  }
+  return year + sep + "mm" + sep + "dd";
+}
+
+std::string timeShape(const Picture& p) {
+  const TimeForm& form = *timeForm(p.code);
+  const std::string sep = form.separated ? std::string(1, p.separator) : "";
+  std::string r = "hh" + sep + "mm";
+  if (form.seconds) r += sep + "ss";
+  return form.twelveHour ? r + " AM/PM" : r;
+}
+
+}  // namespace
+
+std::string refusalHint(std::string_view screenText, std::string_view picture) {
+  const Picture p = readPicture(picture);
+  switch (p.kind) {
+    case PictureKind::Number:
+      return takes(screenText, p) ? "" : numberHint(screenText, p);
+    case PictureKind::Date:
+      if (takes(screenText, p)) return "";
+      return "Escriba una fecha válida como " + dateShape(p) + ", por ejemplo " +
+             formatDate(dateOf(2026, 3, 15), p);
+    case PictureKind::Time:
+      if (takes(screenText, p)) return "";
+      return "Escriba una hora válida como " + timeShape(p);
+    case PictureKind::Text:
+    case PictureKind::None:
+      return "";
+    case PictureKind::Invalid:
+      break;
+  }
+  return "El campo no tiene un formato válido";
 }
 
 }  // namespace rt

@@ -67,6 +67,8 @@ std::string format(T value, std::string_view picture) {
 // picture. Blank text is 0 (no date) for numbers, dates and times.
 //
 // Numbers accept leading and trailing blanks, a sign, thousands separators and a decimal point;
+// a comma only ever separates thousands, in groups of three digits ("1,234.50"; "12,5" and
+// "1.234,50" are refused);
 // decimals beyond those of the picture are rounded (half away from zero), so the stored value is
 // the one shown. Dates accept the picture's form with "/", "-" or "." between the parts, days
 // and months of one digit and years of two (00-49 are 20xx, 50-99 are 19xx); @d12 wants its
@@ -76,6 +78,9 @@ std::string format(T value, std::string_view picture) {
 // number, date or time picture a text receives the plain value ("1234.50", a day number,
 // hundredths of a second), which formats back with the same picture.
 bool parse(std::string_view screenText, std::string_view picture, std::string& out);
+// Why the picture refuses the text, in Spanish and with the form it expects, for the user: "12,5"
+// under "@n12.2" is "Use el punto para los decimales: 12.5". "" when the picture takes it.
+std::string refusalHint(std::string_view screenText, std::string_view picture);
 bool parse(std::string_view screenText, std::string_view picture, double& out);
 bool parse(std::string_view screenText, std::string_view picture, int64_t& out);
 // Other integers (Date, Time, 16-bit counters...): false also when the value does not fit T.

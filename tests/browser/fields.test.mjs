@@ -47,13 +47,22 @@ test("a refused value is said in Spanish next to its field, by the field's promp
   await quantity.press("Tab");
   const message = itemForm.locator(".field-error");
   await message.waitFor();
-  assert.equal((await message.textContent()).trim(), 'Solicitada : no acepta "-5"');
+  assert.equal(
+    (await message.textContent()).trim(),
+    'Solicitada : no acepta "-5". El campo no admite valores negativos',
+  );
   assert.equal(await quantity.getAttribute("aria-invalid"), "true");
   // Beside the field, in view, and the English protocol text is not what the user reads.
   const [fieldBox, messageBox] = [await quantity.boundingBox(), await message.boundingBox()];
   assert.ok(messageBox.y >= fieldBox.y && messageBox.y < fieldBox.y + 3 * fieldBox.height);
   assert.ok(messageBox.y + messageBox.height <= 768, "the message is on screen");
   assert.equal((await itemForm.locator(".window-status").textContent()).trim(), "");
+  // A decimal comma is told with the form the field expects.
+  await quantity.fill("12,5");
+  await quantity.press("Tab");
+  await itemForm
+    .locator(".field-error", { hasText: "Use el punto para los decimales: 12.5" })
+    .waitFor();
   // A value the field takes clears it.
   await quantity.fill("5");
   await quantity.press("Tab");

@@ -261,7 +261,18 @@ TEST(PlayVocabulary, AValueThatDoesNotParseFailsUnlessTheScriptExpectsTheRefusal
        ""},
       {R"({"event": "accept", "control": "?Cantidad", "value": "abc"}
 {"event": "close"})",
-       "line 2 (type ?Cantidad \"abc\") in [Prueba]: ?Cantidad does not take the value (@n5)"},
+       "line 2 (type ?Cantidad \"abc\") in [Prueba]: ?Cantidad does not take the value (@n5): "
+       "Escriba un número, por ejemplo 1,234"},
+      // What the refusal says, when the script expects it.
+      {R"({"event": "accept", "control": "?Cantidad", "value": "1,5"}
+{"expect": "refused", "control": "?Cantidad", "text": "Use el punto para los decimales: 1.5"}
+{"event": "close"})",
+       ""},
+      {R"({"event": "accept", "control": "?Cantidad", "value": "1,5"}
+{"expect": "refused", "control": "?Cantidad", "text": "Otra cosa"}
+{"event": "close"})",
+       "line 3 (expectRefused ?Cantidad) in [Prueba]: expected the refusal to say \"Otra cosa\", "
+       "it says \"Use el punto para los decimales: 1.5\""},
       {R"({"event": "accept", "control": "?Cantidad", "value": "7"}
 {"expect": "refused", "control": "?Cantidad"}
 {"event": "close"})",

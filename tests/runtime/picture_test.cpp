@@ -182,6 +182,17 @@ TEST(Picture, ParsesNumbers) {
       {".", "@n6", false, 0},
       {"-", "@n-6", false, 0},
       {"12", "@q3", false, 0},
+      // A comma only groups thousands: three digits after each, none after the point.
+      {"1,234,567.5", "@n12.2", true, 1234567.5},
+      {"-12,000", "@n-8", true, -12000},
+      {"12,5", "@n12.2", false, 0},
+      {"1,2345", "@n12.2", false, 0},
+      {"1234,567", "@n12.2", false, 0},
+      {"1,23,456", "@n12.2", false, 0},
+      {",123", "@n12.2", false, 0},
+      {"123,", "@n12.2", false, 0},
+      {"1,,234", "@n12.2", false, 0},
+      {"1.234,50", "@n12.2", false, 0},
   };
   for (const Case& c : cases) {
     double out = -99;
@@ -313,3 +324,28 @@ TEST(Picture, FormatThenParseGivesTheValueBack) {
 }
 
 }  // namespace
+
+// What the user is told about a refused value: the form the picture expects, with the value
+// rewritten that way where it can be.
+TEST(Picture, ARefusedValueIsExplainedWithTheExpectedForm) {
+  const struct {
+    const char* text;
+    const char* picture;
+    const char* hint;
+  } cases[] = {
+      {"12,5", "@n12.2", "Use el punto para los decimales: 12.5"},
+      {" 3,25 ", "@n-12.2", "Use el punto para los decimales: 3.25"},
+      {"1.234,50", "@n12.2", "Use la coma para los miles y el punto para los decimales: 1,234.50"},
+      {"1,23,456", "@n12.2",
+       "La coma separa los miles en grupos de tres cifras; escriba el número así: 123,456"},
+      {"-5", "@n12.2", "El campo no admite valores negativos"},
+      {"1234567", "@n6", "El número es demasiado grande para el campo"},
+      {"doce", "@n10.2", "Escriba un número, por ejemplo 1,234.50"},
+      {"doce", "@n6", "Escriba un número, por ejemplo 1,234"},
+      {"31/02/2026", "@d6", "Escriba una fecha válida como dd/mm/aaaa, por ejemplo 15/03/2026"},
+      {"25:00", "@t1", "Escriba una hora válida como hh:mm"},
+      {"12.5", "@n12.2", ""},  // a value the picture takes needs no explanation
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(rt::refusalHint(c.text, c.picture), c.hint) << c.text << " " << c.picture;
+}

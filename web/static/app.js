@@ -431,7 +431,9 @@ function post(threadId, serial, event, options = {}) {
         const refusedValue =
           !outcome.delivered && body.event === "accept" && / does not take "/.test(outcome.error);
         if (outcome.delivered && body.event === "accept") ui.changed.add(key);
-        if (refusedValue) ui.fieldErrors.set(key, { control: body.control, value: body.value });
+        // The refusal ends with what the field expects, in Spanish: "…(@n12.2): Use el punto…".
+        const hint = refusedValue ? (/\) ?: (.+)$/.exec(outcome.error) ?? [])[1] : undefined;
+        if (refusedValue) ui.fieldErrors.set(key, { control: body.control, value: body.value, hint });
         else ui.fieldErrors.delete(key);
         setStatus(key, outcome.delivered || refusedValue ? "" : outcome.error);
         showFieldError(key);
@@ -466,7 +468,7 @@ function showFieldError(key) {
   const message = el(
     "div",
     { class: "field-error", role: "alert", id: `${field.id}-error` },
-    `${name} no acepta "${wrong.value ?? ""}"`,
+    `${name} no acepta "${wrong.value ?? ""}"` + (wrong.hint ? `. ${wrong.hint}` : ""),
   );
   field.setAttribute("aria-invalid", "true");
   field.setAttribute("aria-errormessage", message.id);

@@ -221,8 +221,11 @@ std::optional<std::vector<rt::Step>> expectation(const json& line, std::string& 
       s.flag = f.flag(found->name.data()).value_or(true);
       break;
     case rt::StepKind::ExpectFocus:
+      s.control = useLabel(f);
+      break;
     case rt::StepKind::ExpectRefused:
       s.control = useLabel(f);
+      s.text = f.text("text", false).value_or("");  // what the refusal says, when given
       break;
     case rt::StepKind::ExpectEntries:
       s.control = useLabel(f);

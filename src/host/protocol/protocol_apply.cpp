@@ -1,5 +1,6 @@
 #include "host/protocol/protocol_apply.h"
 
+#include "runtime/picture.h"
 #include "runtime/window/control.h"
 #include "runtime/window/keys.h"
 
@@ -37,8 +38,12 @@ rt::Control* resolve(rt::Window& w, const ControlRef& ref) {
 Applied typeAndAccept(rt::Window& w, rt::Control& c, std::string screen, std::string_view typed) {
   w.select(c.id);
   c.screen = std::move(screen);
-  if (!w.accept(c.id))
-    return refused(label(c) + " does not take \"" + std::string(typed) + "\" (" + c.picture + ")");
+  if (!w.accept(c.id)) {
+    // The Spanish hint after ": " says what the field expects; the front end shows it.
+    const std::string hint = rt::refusalHint(c.screen, c.picture);
+    return refused(label(c) + " does not take \"" + std::string(typed) + "\" (" + c.picture + ")" +
+                   (hint.empty() ? "" : ": " + hint));
+  }
   return one(rt::Event::of(rt::EventKind::Accepted, c.id));
 }
 

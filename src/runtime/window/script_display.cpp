@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "runtime/picture.h"
 #include "runtime/text.h"
 
 namespace rt {
@@ -276,8 +277,10 @@ ScriptDisplay& ScriptDisplay::expectOpenFile(std::string path) {
   return add(stepOf(StepKind::ExpectOpenFile, "", std::move(path)));
 }
 
-ScriptDisplay& ScriptDisplay::expectRefused(std::string control) {
-  return add(stepOf(StepKind::ExpectRefused, std::move(control)));
+ScriptDisplay& ScriptDisplay::expectRefused(std::string control, std::string hint) {
+  add(stepOf(StepKind::ExpectRefused, std::move(control)));
+  last().text = std::move(hint);
+  return *this;
 }
 
 ScriptDisplay& ScriptDisplay::expect(std::function<std::string(Window&)> check) {
@@ -661,7 +664,9 @@ bool ScriptDisplay::act(const Step& step, Window& w, Event& out) {
       }
       w.select(id);
       c->screen = screen;
-      if (!w.accept(id)) return refusedValue(title, describe(step), step.control, c->picture);
+      if (!w.accept(id))
+        return refusedValue(title, describe(step), step.control, c->picture,
+                            refusalHint(c->screen, c->picture));
       log(title + describe(step));
       out = Event::of(EventKind::Accepted, id);
       return true;
@@ -671,7 +676,7 @@ bool ScriptDisplay::act(const Step& step, Window& w, Event& out) {
       if (c->readOnly) return wrong(step.control + " is read-only");
       w.select(id);
       c->screen = step.flag ? c->trueValue : c->falseValue;
-      if (!w.accept(id)) return refusedValue(title, describe(step), step.control, c->picture);
+      if (!w.accept(id)) return refusedValue(title, describe(step), step.control, c->picture, "");
       log(title + describe(step));
       out = Event::of(EventKind::Accepted, id);
       return true;
@@ -763,7 +768,8 @@ bool ScriptDisplay::act(const Step& step, Window& w, Event& out) {
 // refusals, the script fails. Takes the control by value: asking the feed for the next step
 // may move the steps.
 bool ScriptDisplay::refusedValue(const std::string& title, const std::string& what,
-                                 std::string control, const std::string& picture) {
+                                 std::string control, const std::string& picture,
+                                 const std::string& hint) {
   log(title + what + " refused");
   const size_t typed = next_;
   if (next_ + 1 < steps_.size() || pullMore(true)) {
@@ -773,12 +779,18 @@ bool ScriptDisplay::refusedValue(const std::string& title, const std::string& wh
         fail(next_ + 1, where(at_.window), "the refused value was typed into " + control);
         return false;
       }
+      if (!after.text.empty() && after.text != hint) {
+        fail(next_ + 1, where(at_.window),
+             "expected the refusal to say " + quoted(after.text) + ", it says " + quoted(hint));
+        return false;
+      }
       ++next_;  // the caller steps over the type
       return false;
     }
   }
   if (!strictRefusals_) return false;
-  fail(typed, where(at_.window), control + " does not take the value (" + picture + ")");
+  fail(typed, where(at_.window),
+       control + " does not take the value (" + picture + ")" + (hint.empty() ? "" : ": " + hint));
   return false;
 }
 

@@ -97,7 +97,9 @@ class ScriptDisplay : public Display {
   ScriptDisplay& expectClipboard(std::string text);
   ScriptDisplay& expectOpenFile(std::string path);
   // Right after a type: the value was refused.
-  ScriptDisplay& expectRefused(std::string control);
+  // With `hint`, the refusal must explain itself so (rt::refusalHint: "Use el punto para los
+  // decimales: 12.5").
+  ScriptDisplay& expectRefused(std::string control, std::string hint = "");
   // Anything else: answers "" when the window is as expected, else what is wrong.
   ScriptDisplay& expect(std::function<std::string(Window&)> check);
 
@@ -135,7 +137,7 @@ class ScriptDisplay : public Display {
   bool haveStep(bool wait);
   bool pullMore(bool wait);  // one more batch from the feed; false when none came
   bool refusedValue(const std::string& title, const std::string& what, std::string control,
-                    const std::string& picture);
+                    const std::string& picture, const std::string& hint);
   void settleRest();
   // Checks the expectations from the current step up to the next action; false on a failure.
   bool checkExpectations(const Moment& at);
