@@ -1,5 +1,6 @@
 #include "classlib/error_object.h"
 
+#include "classlib/standard_messages.h"
 #include "db/table.h"
 #include "runtime/window/display.h"
 
@@ -42,11 +43,19 @@ std::string ErrorObject::caption() const {
 
 Level ErrorObject::throwMessage(const db::Status& status, std::string_view context) {
   if (status.ok()) return Level::Benign;
-  const std::string driverText =
-      status.text().empty() ? db::codeName(status.code()) : status.text();
+  const std::string driverText = status.text().empty() ? errorText(status.code()) : status.text();
   status_->set({status.number(), driverText, std::string(context)});
   const std::string text = context.empty() ? driverText : std::string(context) + "|" + driverText;
   rt::message(text, caption(), rt::Icon::Exclamation, rt::Button::Ok);
+  return Level::Notify;
+}
+
+Level ErrorObject::tell(const db::Status& status, std::string_view context, std::string_view text,
+                        std::string_view caption) {
+  if (status.ok()) return Level::Benign;
+  const std::string driverText = status.text().empty() ? errorText(status.code()) : status.text();
+  status_->set({status.number(), driverText, std::string(context)});
+  rt::message(std::string(text), std::string(caption), rt::Icon::Exclamation, rt::Button::Ok);
   return Level::Notify;
 }
 

@@ -57,6 +57,11 @@ class ErrorObject : public db::ErrorSink {
   // The error goes into the error status. Answers Notify (the failure was reported); an ok
   // status reports nothing and answers Benign.
   Level throwMessage(const db::Status& status, std::string_view context);
+  // Reports a failure in the user's words: the error status keeps the status and `context` as
+  // throwMessage does, and the message box shows `text` under `caption` with the exclamation
+  // icon, without the driver's text. Answers Notify, or Benign for an ok status.
+  Level tell(const db::Status& status, std::string_view context, std::string_view text,
+             std::string_view caption);
   // The table's last failure (lastStatus()), with `action` and the table's name as context.
   Level throwTableError(const db::Table& table, std::string_view action);
   // A program error that no table reported.

@@ -15,8 +15,16 @@
 // required field (shown and enabled) that holds nothing, is named to the user, gets the focus
 // and the form stays open. Then validate() (the procedure's own checks) and write(). A write
 // the database refuses is reported through the error object and the form stays open with the
-// user's data; on success the form closes with completed.
+// user's data; on success the form closes with completed. Every message names the field or the
+// record as the user knows it, under the window's title (classlib/standard_messages.h).
+//
+// Under change, a row that another user changed or deleted since the form started is not
+// written over: the save is refused and told. Deletes and changes of key columns go through
+// the table's relations (classlib/relations.h): what cascades goes too, what refuses is told.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "classlib/record_copy.h"
 #include "classlib/window_manager.h"
@@ -53,11 +61,20 @@ class FormManager : public WindowManager {
 
  private:
   Level confirmDelete();
-  // What a failed write was doing, for the error message.
+  // What a failed write was doing, for the error status.
   std::string writeContext() const;
+  // Tells the user why the write failed, in their words, under the window's title; a duplicate
+  // key names the fields that hold it and focuses the first.
+  void tellWriteFailure(const db::Status& status);
+  // The fields on the window ("Item 0001") of the unique key the buffer clashes on.
+  std::vector<std::string> clashingFields(rt::ControlId& first);
+  // Whether the stored row is still the one read when the form started (change).
+  bool rowAsRead();
 
   db::Table& table_;
   RecordCopy saved_;
+  bool watched_ = false;  // the stored row matched the buffer when the form started
+  std::string refusal_;   // why a relation refused the last write
 };
 
 }  // namespace classlib

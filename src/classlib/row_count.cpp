@@ -26,25 +26,35 @@ int64_t countRows(std::string_view countStatement) {
   return static_cast<int64_t>(counter.N);
 }
 
+std::string columnLiteral(const db::Table& table, int column) {
+  switch (table.fieldType(column)) {
+    case db::Type::Text:
+      return db::sqlLiteral(table.fieldText(column));
+    case db::Type::Date:
+      // Dates are stored as YYYYMMDD numbers.
+      return std::to_string(rt::yyyymmddOf(static_cast<rt::Date>(table.fieldNumber(column))));
+    default:
+      return table.fieldText(column);
+  }
+}
+
 std::string countStatementFor(const db::Table& table, const db::Key& key, int components) {
   const db::TableDecl& d = table.decl();
   std::string s = "SELECT COUNT(*) FROM " + d.name();
   for (int i = 0; i < components && i < static_cast<int>(key.parts.size()); ++i) {
     const int col = key.parts[i].column;
     s += i == 0 ? " WHERE " : " AND ";
-    s += d.columns()[col].name + " = ";
-    switch (table.fieldType(col)) {
-      case db::Type::Text:
-        s += db::sqlLiteral(table.fieldText(col));
-        break;
-      case db::Type::Date:
-        // Dates are stored as YYYYMMDD numbers.
-        s += std::to_string(rt::yyyymmddOf(static_cast<rt::Date>(table.fieldNumber(col))));
-        break;
-      default:
-        s += table.fieldText(col);
-        break;
-    }
+    s += d.columns()[col].name + " = " + columnLiteral(table, col);
+  }
+  return s;
+}
+
+std::string countStatementForRow(const db::Table& table) {
+  const db::TableDecl& d = table.decl();
+  std::string s = "SELECT COUNT(*) FROM " + d.name();
+  for (size_t i = 0; i < d.columns().size(); ++i) {
+    s += i == 0 ? " WHERE " : " AND ";
+    s += d.columns()[i].name + " = " + columnLiteral(table, static_cast<int>(i));
   }
   return s;
 }

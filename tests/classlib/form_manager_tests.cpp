@@ -8,6 +8,7 @@
 
 #include "classlib/error_object.h"
 #include "classlib/form_manager.h"
+#include "db/fault_plan.h"
 #include "item_table.h"
 #include "runtime/window/script_display.h"
 #include "support/test_database.h"
@@ -114,7 +115,9 @@ TEST_F(FormTest, AValueThatDoesNotParseIsNamedAndKeepsTheFormOpen) {
       .type("?ITM:NAME", "Tuerca")
       .type("?ITM:VALOR", "doce")
       .press("?OK")
-      .expectMessage("El valor del campo Valor no es válido")
+      .expectMessage(
+          "El valor del campo Valor no es válido. Escriba un número, por ejemplo "
+          "1,234.50")
       .answer(rt::Button::Ok)
       .expectFocus("?ITM:VALOR")
       .type("?ITM:VALOR", "12")
@@ -124,31 +127,75 @@ TEST_F(FormTest, AValueThatDoesNotParseIsNamedAndKeepsTheFormOpen) {
   EXPECT_EQ(storedName("A2"), "Tuerca");
 }
 
-TEST_F(FormTest, ADuplicateKeyIsReportedAndTheFormKeepsItsData) {
-  store("A1", "Original");
+// A save the database refuses is told in the user's words under the window's title, never with
+// the statement or the driver's text (those stay in the error status); the form keeps its data.
+TEST_F(FormTest, ARefusedSaveIsToldInSpanishAndTheFormKeepsItsData) {
   errors.setProcedureName("pavrq:FrmItem");
-  rt::ScriptDisplay s;
-  s.type("?ITM:CODE", "A1")
-      .type("?ITM:NAME", "Copia")
-      .press("?OK")
-      .answer(rt::Button::Ok)  // the driver's text differs by backend: checked below
-      .window(kTitle)
-      .expectValue("?ITM:CODE", "A1")
-      .expectValue("?ITM:NAME", "Copia")
-      .press("?Cancel");
-  EXPECT_EQ(runForm(request::kInsert, s), response::kCancelled);
-  EXPECT_TRUE(s.passed()) << s.report();
-  EXPECT_EQ(storedName("A1"), "Original");
-
-  const auto last = errors.status().last();
-  EXPECT_EQ(last.code, static_cast<int>(db::Code::DuplicateKey));
-  EXPECT_EQ(last.context, "No se pudo agregar el registro a CLITEM");
-  const auto& t = s.transcript();
-  const bool shown = std::any_of(t.begin(), t.end(), [](const std::string& line) {
-    return line.rfind("message \"No se pudo agregar el registro a CLITEM|", 0) == 0 &&
-           line.find("caption \"pavrq:FrmItem\"") != std::string::npos;
-  });
-  EXPECT_TRUE(shown) << s.report();
+  auto another = [](std::function<void(Item&)> f) {
+    return [f](rt::Window&) {
+      Item other;
+      other.CODE = "A1";
+      if (other.get(other.ITMLLAVE).ok()) f(other);
+      return std::string();
+    };
+  };
+  const char* const kGone =
+      "Otro usuario cambió o borró este registro mientras usted lo tenía abierto; no se guardó. "
+      "Cierre la ventana y ábralo de nuevo para ver sus datos actuales.";
+  struct Case {
+    const char* name;
+    uint8_t request;
+    db::FaultOp op;  // with `code`, a failure the fault plan makes
+    db::Code code;
+    std::function<std::string(rt::Window&)> meanwhile;
+    const char* message;
+    const char* focus;
+    db::Code recorded;
+  };
+  const Case cases[] = {
+      {"duplicate key", request::kInsert, db::FaultOp::Any, db::Code::Ok, nullptr,
+       "Ya existe un registro con Código A1. Escriba otro valor.", "?ITM:CODE",
+       db::Code::DuplicateKey},
+      {"lock timeout", request::kInsert, db::FaultOp::Insert, db::Code::LockTimeout, nullptr,
+       "Otro usuario está guardando estos datos en este momento. Espere un poco y acepte de "
+       "nuevo.",
+       nullptr, db::Code::LockTimeout},
+      {"SQL error", request::kChange, db::FaultOp::Update, db::Code::SqlError, nullptr,
+       "No se pudo guardar el registro (Error de SQL).", nullptr, db::Code::SqlError},
+      {"changed meanwhile", request::kChange, db::FaultOp::Any, db::Code::Ok, another([](Item& o) {
+         o.NAME = "Otro";
+         (void)o.update();
+       }),
+       kGone, nullptr, db::Code::NotFound},
+      {"deleted meanwhile", request::kChange, db::FaultOp::Any, db::Code::Ok,
+       another([](Item& o) { (void)o.remove(); }), kGone, nullptr, db::Code::NotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(db::exec("DELETE FROM CLITEM").ok());
+    store("A1", "Original");
+    errors.status().clear();
+    db::FaultPlan plan;
+    if (c.code != db::Code::Ok) plan.fail("CLITEM", c.op, 1, c.code);
+    rt::ScriptDisplay s;
+    if (c.request == request::kChange) {
+      item.CODE = "A1";
+      ASSERT_TRUE(item.get(item.ITMLLAVE).ok());
+    } else {
+      s.type("?ITM:CODE", "A1");
+    }
+    s.type("?ITM:NAME", "Copia");
+    if (c.meanwhile) s.expect(c.meanwhile);
+    s.press("?OK").expectMessage(c.message).caption(kTitle).icon(rt::Icon::Exclamation);
+    s.answer(rt::Button::Ok).window(kTitle).expectValue("?ITM:NAME", "Copia");
+    if (c.focus) s.expectFocus(c.focus);
+    s.press("?Cancel");
+    EXPECT_EQ(runForm(c.request, s), response::kCancelled);
+    EXPECT_TRUE(s.passed()) << s.report();
+    EXPECT_NE(storedName("A1"), "Copia");
+    EXPECT_EQ(errors.status().last().code, static_cast<int>(c.recorded))
+        << "the error status keeps what the table layer answered";
+  }
 }
 
 TEST_F(FormTest, ChangeWritesOnOkAndPutsTheRecordBackOtherwise) {

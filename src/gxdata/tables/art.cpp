@@ -34,6 +34,9 @@ const db::TableDecl& ART_decl() {
           .key("ARTLLAVE4", {"COMPANIA", "BODEGA", "DESCALTERNA"}, db::kDuplicates)
           .key("ARTLLAVE5", {"COMPANIA", "BODEGA", "DESCRIPCION"}, db::kDuplicates)
           .key("ARTLLAVE8", {"COMPANIA", "BODEGA", "PRESENTACION"}, db::kDuplicates)
+          // The lookups sort and locate by the folded texts of the code and the description.
+          .foldedIndex("ARTFOLD", {"COMPANIA", "BODEGA", "~ARTICULO", "ARTICULO"})
+          .foldedIndex("ARTFOLD5", {"COMPANIA", "BODEGA", "~DESCRIPCION", "ARTICULO"})
           .build();
   return *decl;
 }

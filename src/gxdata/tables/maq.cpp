@@ -6,13 +6,17 @@ namespace gxdata {
 
 const db::TableDecl& MAQ_decl() {
   using R = MAQ_Record;
-  static const auto decl = db::Decl<R>("MAQ", "MAQ")
-                               .text(&R::MAQUINA, "MAQUINA")
-                               .text(&R::DESCRIPCION, "DESCRIPCION")
-                               .text(&R::UPG, "UPG")
-                               .text(&R::COMPANIA, "COMPANIA")
-                               .key("MAQLLAVE", {"COMPANIA", "MAQUINA"}, db::kUnique)
-                               .build();
+  static const auto decl =
+      db::Decl<R>("MAQ", "MAQ")
+          .text(&R::MAQUINA, "MAQUINA")
+          .text(&R::DESCRIPCION, "DESCRIPCION")
+          .text(&R::UPG, "UPG")
+          .text(&R::COMPANIA, "COMPANIA")
+          .key("MAQLLAVE", {"COMPANIA", "MAQUINA"}, db::kUnique)
+          // The lookups sort and locate by the folded texts of the code and the description.
+          .foldedIndex("MAQFOLD", {"COMPANIA", "~MAQUINA", "MAQUINA"})
+          .foldedIndex("MAQFOLD1", {"COMPANIA", "~DESCRIPCION", "MAQUINA"})
+          .build();
   return *decl;
 }
 

@@ -18,6 +18,9 @@ const db::TableDecl& PRO_decl() {
           .key("PROLLAVE1", {"RAZONSOCIAL"}, db::kDuplicates)
           // Whoever inserts a supplier gives it a number of its own (the table does not count).
           .key("PROLLAVE0", {"CNSPRO"}, db::kUnique)
+          // The lookups sort and locate by the folded texts of the code and the description.
+          .foldedIndex("PROFOLD", {"~IDTERCERO", "IDTERCERO"})
+          .foldedIndex("PROFOLD1", {"~RAZONSOCIAL", "IDTERCERO"})
           .build();
   return *decl;
 }

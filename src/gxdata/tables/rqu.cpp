@@ -1,6 +1,7 @@
 #include "gxdata/tables/rqu.h"
 
 #include "db/decl.h"
+#include "gxdata/relations.h"
 
 namespace gxdata {
 
@@ -33,7 +34,9 @@ RQU_Table::RQU_Table()
     : TableOf(RQU_decl()),
       RQULLAVE0(keyOf(decl(), "RQULLAVE0")),
       RQULLAVE(keyOf(decl(), "RQULLAVE")),
-      RQULLAVE1(keyOf(decl(), "RQULLAVE1")) {}
+      RQULLAVE1(keyOf(decl(), "RQULLAVE1")) {
+  declareRequisitionRelations();
+}
 
 RQU_Table& RQU() {
   thread_local RQU_Table table;

@@ -1,6 +1,7 @@
 #include "gxdata/tables/rqui.h"
 
 #include "db/decl.h"
+#include "gxdata/relations.h"
 
 namespace gxdata {
 
@@ -45,7 +46,9 @@ const db::TableDecl& RQUI_decl() {
 RQUI_Table::RQUI_Table()
     : TableOf(RQUI_decl()),
       RQUILLAVE(keyOf(decl(), "RQUILLAVE")),
-      RQUILLAVE1(keyOf(decl(), "RQUILLAVE1")) {}
+      RQUILLAVE1(keyOf(decl(), "RQUILLAVE1")) {
+  declareRequisitionRelations();
+}
 
 RQUI_Table& RQUI() {
   thread_local RQUI_Table table;

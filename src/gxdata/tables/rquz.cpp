@@ -1,6 +1,7 @@
 #include "gxdata/tables/rquz.h"
 
 #include "db/decl.h"
+#include "gxdata/relations.h"
 
 namespace gxdata {
 
@@ -31,7 +32,9 @@ const db::TableDecl& RQUZ_decl() {
 RQUZ_Table::RQUZ_Table()
     : TableOf(RQUZ_decl()),
       RQUZLLAVE(keyOf(decl(), "RQUZLLAVE")),
-      RQUZLLAVE1(keyOf(decl(), "RQUZLLAVE1")) {}
+      RQUZLLAVE1(keyOf(decl(), "RQUZLLAVE1")) {
+  declareRequisitionRelations();
+}
 
 RQUZ_Table& RQUZ() {
   thread_local RQUZ_Table table;

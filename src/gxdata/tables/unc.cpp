@@ -15,6 +15,9 @@ const db::TableDecl& UNC_decl() {
           .text(&R::DESCRIPCION, "DESCRIPCION")
           .real(&R::FACTOR, "FACTOR")
           .key("UNCLLAVE", {"COMPANIA", "BODEGA", "UNIDAD", "UNDCIAL"}, db::kUnique)
+          // The lookups sort and locate by the folded texts of the code and the description.
+          .foldedIndex("UNCFOLD", {"COMPANIA", "BODEGA", "UNIDAD", "~UNDCIAL", "UNDCIAL"})
+          .foldedIndex("UNCFOLD1", {"COMPANIA", "BODEGA", "UNIDAD", "~DESCRIPCION", "UNDCIAL"})
           .build();
   return *decl;
 }

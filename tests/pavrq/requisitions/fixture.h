@@ -113,6 +113,24 @@ class RequisitionTest : public pavrqtest::ProcedureTest {
     ok(GCSS.insert());
   }
 
+  // Runs the item form under `request` over the items of `requisition`, with item `item` in
+  // the buffer unless it inserts, as the requisition browse calls it.
+  static uint8_t runItemForm(rt::ScriptDisplay& s, uint8_t request, const std::string& requisition,
+                             const char* item) {
+    auto& RQU = gxdata::RQU();
+    RQU.clear();
+    RQU.CNSRQU = requisition;
+    EXPECT_TRUE(RQU.get(RQU.RQULLAVE0).ok());
+    auto& RQUI = gxdata::RQUI();
+    RQUI.clear();
+    if (request != gxdata::kInsert) {
+      RQUI.CNSRQU = requisition;
+      RQUI.ITEM_RQU = item;
+      EXPECT_TRUE(RQUI.get(RQUI.RQUILLAVE).ok()) << item;
+    }
+    return runProcedure(s, pavrq::FrmRQUI, request);
+  }
+
   static StoredRequisition stored(const std::string& key) {
     gxdata::RQU_Table RQU;
     RQU.CNSRQU = key;

@@ -258,8 +258,9 @@ TEST_F(FrmRQUTest, ARefusedInsertGivesItsNumberBack) {
     EXPECT_EQ(runForm(s, gxdata::kInsert), c.retry ? gxdata::kCompleted : gxdata::kCancelled);
     EXPECT_TRUE(s.passed()) << s.report();
     ASSERT_EQ(s.boxes.size(), 1u);
-    EXPECT_EQ(s.boxes[0].text.rfind("No se pudo agregar el registro a RQU|", 0), 0u)
-        << s.boxes[0].text;
+    EXPECT_EQ(s.boxes[0].text,
+              "Otro usuario está guardando estos datos en este momento. Espere un poco y acepte "
+              "de nuevo.");
     EXPECT_EQ(stored(keyAt(kNoon)).number, c.number);
     EXPECT_EQ(lastConsecutive("RQU"), c.retry ? 1 : 0);
   }
@@ -647,9 +648,11 @@ TEST_F(FrmRQUTest, ASaveUnderALockTimeoutIsToldKeepsTheFormOpenAndWritesNothing)
     const char* context;
   } cases[] = {
       {"insert", gxdata::kInsert, db::FaultOp::Insert, kInsertTitle,
-       "No se pudo agregar el registro a RQU|"},
+       "Otro usuario está guardando estos datos en este momento. Espere un poco y acepte de "
+       "nuevo."},
       {"change", gxdata::kChange, db::FaultOp::Update, kChangeTitle,
-       "No se pudo cambiar el registro de RQU|"},
+       "Otro usuario está guardando estos datos en este momento. Espere un poco y acepte de "
+       "nuevo."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -694,7 +697,8 @@ TEST_F(FrmRQUTest, ARowDeletedByAnotherUserMeanwhileIsNotWrittenBack) {
   EXPECT_TRUE(s.passed()) << s.report();
   ASSERT_EQ(s.boxes.size(), 1u);
   EXPECT_EQ(s.boxes[0].text,
-            "No se pudo cambiar el registro de RQU|the RQU row to change no longer exists");
+            "Otro usuario cambió o borró este registro mientras usted lo tenía abierto; no se "
+            "guardó. Cierre la ventana y ábralo de nuevo para ver sus datos actuales.");
   EXPECT_EQ(storedCount(), 0);
 }
 

@@ -166,18 +166,7 @@ class FrmRQUITest : public RequisitionTest {
   // delete the item `item` is read into the RQUI buffer first, as the browse leaves it.
   // Answers GLOBALRESPONSE.
   static uint8_t runForm(rt::ScriptDisplay& s, uint8_t request, const char* item = "") {
-    auto& RQU = gxdata::RQU();
-    RQU.clear();
-    RQU.CNSRQU = kRequisition;
-    EXPECT_TRUE(RQU.get(RQU.RQULLAVE0).ok());
-    auto& RQUI = gxdata::RQUI();
-    RQUI.clear();
-    if (request != gxdata::kInsert) {
-      RQUI.CNSRQU = kRequisition;
-      RQUI.ITEM_RQU = item;
-      EXPECT_TRUE(RQUI.get(RQUI.RQUILLAVE).ok()) << item;
-    }
-    return runProcedure(s, pavrq::FrmRQUI, request);
+    return runItemForm(s, request, kRequisition, item);
   }
 };
 
@@ -868,9 +857,11 @@ TEST_F(FrmRQUITest, ASaveUnderALockTimeoutIsToldKeepsTheFormOpenAndWritesNothing
     const char* context;
   } cases[] = {
       {"insert", gxdata::kInsert, db::FaultOp::Insert, kInsertTitle,
-       "No se pudo agregar el registro a RQUI|"},
+       "Otro usuario está guardando estos datos en este momento. Espere un poco y acepte de "
+       "nuevo."},
       {"change", gxdata::kChange, db::FaultOp::Update, kChangeTitle,
-       "No se pudo cambiar el registro de RQUI|"},
+       "Otro usuario está guardando estos datos en este momento. Espere un poco y acepte de "
+       "nuevo."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
