@@ -5,6 +5,8 @@
 
 #include "db/detail/session.h"
 #include "db/detail/sql_text.h"
+#include "db/detail/sqlite_rows.h"
+#include "db/fold.h"
 #include "db/table.h"
 
 namespace db {
@@ -111,6 +113,7 @@ Status connect(detail::Session& s, const std::string& cs) {
         s.sql << "PRAGMA journal_mode = WAL", soci::into(mode);
       }
       s.sql << "PRAGMA synchronous = NORMAL";
+      detail::registerFold(detail::sqliteHandle(s.sql));
     } else {
       s.sql.open("postgresql", libpqParameters(cs));
       s.sql << "SET client_min_messages = warning";

@@ -54,6 +54,18 @@ const Key& TableDecl::addKey(std::string name, std::initializer_list<std::string
   return *keys_.back();
 }
 
+void TableDecl::addFoldedIndex(std::string name,
+                               std::initializer_list<std::string_view> components) {
+  FoldedIndex index{std::move(name), {}};
+  for (std::string_view c : components) {
+    const bool folded = !c.empty() && c.front() == '~';
+    const int col = columnIndex(folded ? c.substr(1) : c);
+    assert(col >= 0 && "folded index component is not a column of the table");
+    index.parts.emplace_back(col, folded);
+  }
+  foldedIndexes_.push_back(std::move(index));
+}
+
 void TableDecl::finish() {
   id_ = nextTableId++;
   for (const auto& k : keys_)

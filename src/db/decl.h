@@ -70,10 +70,20 @@ class TableDecl {
                     bool unique);
   void finish();  // called once all columns and keys are in
 
+  // An index no key says: over the folded text (rt::fold) of some columns, for the lists that
+  // order by folded texts. Components are column names, "~NAME" for the folded text of one.
+  struct FoldedIndex {
+    std::string name;
+    std::vector<std::pair<int, bool>> parts;  // column, folded
+  };
+  void addFoldedIndex(std::string name, std::initializer_list<std::string_view> components);
+  const std::vector<FoldedIndex>& foldedIndexes() const { return foldedIndexes_; }
+
  private:
   std::string name_, prefix_;
   std::vector<Column> columns_;
   std::vector<std::unique_ptr<Key>> keys_;
+  std::vector<FoldedIndex> foldedIndexes_;
   const Key* primary_ = nullptr;
   uint32_t id_ = 0;
 };
@@ -111,6 +121,10 @@ class Decl {
   }
   Decl& key(std::string name, std::initializer_list<std::string_view> components, bool unique) {
     d_->addKey(std::move(name), components, unique);
+    return *this;
+  }
+  Decl& foldedIndex(std::string name, std::initializer_list<std::string_view> components) {
+    d_->addFoldedIndex(std::move(name), components);
     return *this;
   }
   std::unique_ptr<TableDecl> build() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/fold.h"
 #include "runtime/text.h"
 
 namespace db::detail {
@@ -172,7 +173,8 @@ bool startsAsQuery(std::string_view s) {
     ++i;
   const std::string word = rt::upper(s.substr(i, 7));
   return word.rfind("SELECT", 0) == 0 || word.rfind("WITH", 0) == 0 ||
-         word.rfind("VALUES", 0) == 0 || word.rfind("PRAGMA", 0) == 0 || word.rfind("SHOW", 0) == 0;
+         word.rfind("VALUES", 0) == 0 || word.rfind("PRAGMA", 0) == 0 ||
+         word.rfind("SHOW", 0) == 0 || word.rfind("EXPLAIN", 0) == 0;
 }
 bool hasReturning(std::string_view s) {
   return rt::upper(s).find(" RETURNING ") != std::string::npos;
@@ -235,6 +237,16 @@ std::vector<std::string> schemaOf(const TableDecl& d, Backend backend) {
     // A key that allows duplicates is read in key order with the tie-breakers after it; with
     // them in the index the database reads that order straight from it, without sorting.
     for (int col : tieBreakers(d, *k)) idx += ", " + d.columns()[col].name;
+    out.push_back(idx + ")");
+  }
+  for (const TableDecl::FoldedIndex& f : d.foldedIndexes()) {
+    std::string idx =
+        "CREATE INDEX IF NOT EXISTS " + d.name() + "_" + f.name + " ON " + d.name() + " (";
+    for (size_t i = 0; i < f.parts.size(); ++i) {
+      const std::string& column = d.columns()[f.parts[i].first].name;
+      if (i) idx += ", ";
+      idx += f.parts[i].second ? std::string(rt::kFoldSqlFunction) + "(" + column + ")" : column;
+    }
     out.push_back(idx + ")");
   }
   return out;

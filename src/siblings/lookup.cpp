@@ -17,17 +17,42 @@ namespace {
 
 using classlib::Level;
 
+// "+ART:DESCRIPCION,-ART:UPG" as "+FOLD(ART:DESCRIPCION),-FOLD(ART:UPG)": every term over
+// the folded text, which the folded-text indexes of the tables serve.
+std::string foldedOrder(std::string_view order) {
+  std::string out;
+  while (!order.empty()) {
+    const size_t comma = order.find(',');
+    std::string_view term = order.substr(0, comma);
+    char sign = '+';
+    if (!term.empty() && (term.front() == '+' || term.front() == '-')) {
+      sign = term.front();
+      term.remove_prefix(1);
+    }
+    if (!out.empty()) out += ',';
+    out += sign + std::string("FOLD(") + std::string(term) + ")";
+    if (comma == std::string_view::npos) break;
+    order.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+thread_local std::string lastStatementOfThread;
+
 class LookupWindow : public classlib::WindowManager {
  public:
   explicit LookupWindow(const LookupDesign& design);
 
   Level takeWindowEvent(const rt::Event& e) override;
   Level takeFieldEvent(const rt::Event& e) override;
+  const std::string& lastStatement() const { return view_.lastStatement(); }
 
  private:
   void chooseOrder(bool byDescription);
 
   const LookupDesign& design_;
+  // Both orders compare folded texts (rt::fold), so that the locator ignores case and accents.
+  std::string codeOrder_, descriptionOrder_;
   std::string startCode_;      // the code the caller left in the buffer
   rt::Text<250> locatorText_;  // as long as the longest description
   rt::expr::BindingTable names_;
@@ -63,9 +88,11 @@ LookupWindow::LookupWindow(const LookupDesign& design)
   }
   view_.setNames(&names_);
   view_.addOrder(design.codeKey, classlib::LocatorKind::Entry, design.codeField);
-  if (design.byDescription.key)
-    view_.addOrder(design.byDescription.key, classlib::LocatorKind::Entry,
-                   design.byDescription.field);
+  codeOrder_ = foldedOrder("+" + design.codeField);
+  descriptionOrder_ = foldedOrder(design.byDescription.key ? "+" + design.byDescription.field
+                                                           : design.byDescription.expression);
+  [[maybe_unused]] const db::Status ordered = view_.applyOrder(codeOrder_);
+  assert(ordered.ok() && "the lookup's code order does not translate into SQL");
   if (!design.filter.empty()) {
     [[maybe_unused]] const db::Status st = view_.setFilter(design.filter);
     assert(st.ok() && "the lookup's filter does not parse");
@@ -102,13 +129,7 @@ Level LookupWindow::takeFieldEvent(const rt::Event& e) {
 }
 
 void LookupWindow::chooseOrder(bool byDescription) {
-  db::Status st;
-  if (!byDescription)
-    st = list_->setOrder(1);  // also drops an order expression
-  else if (design_.byDescription.key)
-    st = list_->setOrder(2);
-  else
-    st = list_->applyOrder(design_.byDescription.expression);
+  const db::Status st = list_->applyOrder(byDescription ? descriptionOrder_ : codeOrder_);
   // A failed read was shown by the list; an order it refused was not.
   if (st.code() == db::Code::BadRequest)
     errorObject().throwMessage(st,
@@ -116,6 +137,10 @@ void LookupWindow::chooseOrder(bool byDescription) {
 }
 
 }  // namespace
+
+std::string lastLookupStatement() {
+  return lastStatementOfThread;
+}
 
 void runLookup(const LookupDesign& design) {
   const uint8_t request = gxdata::GLOBALREQUEST;
@@ -129,6 +154,7 @@ void runLookup(const LookupDesign& design) {
     LookupWindow window(design);
     window.setRequest(request);
     response = window.run();
+    lastStatementOfThread = window.lastStatement();
   }
   // Only a select request can complete (the list refuses Select under any other).
   if (response != gxdata::kCompleted) {

@@ -62,6 +62,13 @@ inline constexpr std::string_view kClose = "?Close";
 inline constexpr int kLookupPageSize = 20;
 
 // Runs the lookup under the request in GLOBALREQUEST and answers in GLOBALRESPONSE.
+//
+// Both orders compare folded texts (rt::fold: no case, no accents, "ñ" after "n"): the code
+// order by FOLD of the code field, the description order by FOLD of each of its terms. The
+// locator positions the same way, and the tables' folded-text indexes serve both orders.
 void runLookup(const LookupDesign& design);
+
+// The statement with which the last lookup of this thread read its last page (cost checks).
+std::string lastLookupStatement();
 
 }  // namespace siblings

@@ -175,6 +175,41 @@ TEST_P(Lookups, OffersItsRowsInBothOrdersAndAnswersCompletedOrCancelled) {
   EXPECT_EQ(field(t, c.descriptionField), "Sin tocar");
 }
 
+// Codes and descriptions as users write them: mixed case, accents. Folded, the descriptions
+// sort "guantes", "toner", "tuerca"; in byte order "Tóner" would come after "Tuerca" and
+// "a2" after "C3".
+TEST_P(Lookups, LocatorsIgnoreCaseAndAccentsAndSortInSpanishOrder) {
+  const LookupCase& c = GetParam();
+  c.globals();
+  db::Table& t = c.table();
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"B1", "Tuerca"}, {"a2", "Tóner negro"}, {"C3", "Guantes de cuero"}};
+  for (const auto& [code, description] : rows) insertRow(t, c, c.chosen, code, description);
+  t.clear();
+  const std::string locator(use::kLocator);
+  rt::ScriptDisplay s;
+  s.window(c.title)
+      .expectRows(kList, firstCells({"a2", "B1", "C3"}))
+      .type(locator, "b")
+      .expect(highlighted("B1"))
+      .type(locator, "c3")
+      .expect(highlighted("C3"))
+      .selectTab(std::string(use::kByDescription))
+      .expectRows(kList, firstCells({"C3", "a2", "B1"}))
+      .type(locator, "guantes")
+      .expect(highlighted("C3"))
+      .type(locator, "TONER")
+      .expect(highlighted("a2"))
+      .type(locator, "tóner n")
+      .expect(highlighted("a2"))
+      .type(locator, "tu")
+      .expect(highlighted("B1"))
+      .press(std::string(use::kSelect));
+  EXPECT_TRUE(play(s, c.procedure)) << s.report();
+  EXPECT_EQ(gxdata::GLOBALRESPONSE, gxdata::kCompleted);
+  EXPECT_EQ(field(t, c.codeField), "B1");
+}
+
 using gxdata::ART_Table, gxdata::DTS_Table, gxdata::DTX_Table, gxdata::FUN_Table, gxdata::GRA_Table,
     gxdata::GSA_Table, gxdata::MAQ_Table, gxdata::PRO_Table, gxdata::UNC_Table, gxdata::VIA_Table;
 

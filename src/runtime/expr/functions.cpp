@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "runtime/fold.h"
 #include "runtime/text.h"
 
 namespace rt::expr {
@@ -42,6 +43,9 @@ long long whole(const Value& v) {
 
 Value fnUpper(const std::vector<Value>& a) {
   return upper(a[0].text());
+}
+Value fnFold(const std::vector<Value>& a) {
+  return fold(a[0].text());
 }
 Value fnLower(const std::vector<Value>& a) {
   return lower(a[0].text());
@@ -106,8 +110,9 @@ Value fnInstring(const std::vector<Value>& a) {
   return 0;
 }
 
-constexpr std::array<Function, 10> kFunctions = {{
+constexpr std::array<Function, 11> kFunctions = {{
     {"UPPER", 1, 1, fnUpper},
+    {"FOLD", 1, 1, fnFold},
     {"LOWER", 1, 1, fnLower},
     {"CLIP", 1, 1, fnClip},
     {"SUB", 3, 3, fnSub},

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/expr/evaluate.h"
+#include "runtime/fold.h"
 #include "runtime/text.h"
 
 namespace rt::expr::detail {
@@ -153,10 +154,14 @@ std::optional<Piece> Translator::name(const Node& n) {
 }
 
 std::optional<Piece> Translator::call(const Node& n, std::vector<Piece> args) {
-  bool textFunction = n.name == "UPPER" || n.name == "LOWER" || n.name == "CLIP";
+  bool textFunction =
+      n.name == "UPPER" || n.name == "LOWER" || n.name == "CLIP" || n.name == "FOLD";
   if (!textFunction || !isTextLike(args[0])) return std::nullopt;
   const Piece& arg = args[0];
   if (n.name == "CLIP") return sqlPiece("RTRIM(" + arg.sql + ")", Kind::Text);
+  // The database folds as the runtime does (a function of every connection; see db/fold.h).
+  if (n.name == "FOLD")
+    return sqlPiece(std::string(kFoldSqlFunction) + "(" + arg.sql + ")", Kind::Text, arg.clipSafe);
   return sqlPiece(n.name + "(" + arg.sql + ")", Kind::Text, arg.clipSafe);
 }
 
