@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "db/database.h"
+#include "db/fold.h"
 #include "host/sql_count.h"
 
 namespace crashtest {
@@ -74,8 +75,11 @@ std::string sqliteIntegrity() {
     return "cannot open " + path;
   }
   sqlite3_busy_timeout(handle, 5000);
+  // The indexes over folded texts call the folding function; without it the check cannot
+  // read them and answers an error instead of "ok".
+  db::detail::registerFold(handle);
   std::string answer;
-  sqlite3_exec(
+  const int rc = sqlite3_exec(
       handle, "PRAGMA integrity_check",
       [](void* out, int, char** values, char**) {
         auto& text = *static_cast<std::string*>(out);
@@ -83,6 +87,7 @@ std::string sqliteIntegrity() {
         return 0;
       },
       &answer, nullptr);
+  if (rc != SQLITE_OK && answer.empty()) answer = sqlite3_errmsg(handle);
   sqlite3_close(handle);
   return answer;
 }
