@@ -33,13 +33,14 @@ const core::Declaration<Vars> kBrwGSAP{
         {
             {Kind::Sheet, "?CurrentTab"},
             {Kind::Tab, "?Tab:1", "Por Grupo", "", "", "?CurrentTab"},
-            {Kind::Entry, "?GSAP:UPG", "Grupo :", "@s2", "", "?Tab:1",
-             [](Vars& v) { return rt::Binding::of(v.locator); }, kRestricted},
             {Kind::List, kList, "", "", "", "?Tab:1"},
             {Kind::Button, "?Select:2", "&Seleccionar", "", "", "", {}, kRestricted},
             {Kind::Button, "?Insert:3", "&Insertar", "", "", "", {}, kRestricted},
             {Kind::Button, "?Change:3", "&Cambiar", "", "", "", {}, kRestricted},
             {Kind::Button, "?Delete:3", "&Borrar", "", "", "", {}, kRestricted},
+            // After the buttons: the restrictions list the controls in window order.
+            {Kind::Entry, "?GSAP:UPG", "Grupo :", "@s2", "", "?Tab:1",
+             [](Vars& v) { return rt::Binding::of(v.locator); }, kRestricted},
             {Kind::Button, "?Close", "Salir", "", "", "", {}, kRestricted},
             {Kind::Button, "?Help", "Ayuda", "", "", "", {}, kRestricted},
         },

@@ -11,6 +11,7 @@
 #include "gxdata/globals.h"
 #include "gxdata/tables.h"
 #include "pavrq/supplygroups/supplygroups.h"
+#include "runtime/window/keys.h"
 
 namespace {
 
@@ -202,6 +203,51 @@ TEST_F(SupplyGroupsTest, TheFormsTitleFollowsTheRequest) {
     EXPECT_EQ(pavrqtest::runProcedure(s, pavrq::FrmGSAP, c.request), kCancelled);
     EXPECT_TRUE(s.passed()) << s.report();
   }
+}
+
+// The rights window (Alt+F12) lists what can be restricted in window order: the list's locator
+// after its buttons, and the form's fields and lookup buttons as they stand.
+TEST_F(SupplyGroupsTest, TheRightsWindowListsTheRestrictableControlsInWindowOrder) {
+  allow("KEO045", keoserv::Rights{1, 1, 0, 0});
+  RecordingDisplay s;
+  s.window(kBrowseTitle)
+      .alertKey(rt::kAltF12)
+      .answer(rt::Button::Yes)
+      .window("Definición de Seguridad")
+      .expectRows("?Controles", {{"?Select:2"},
+                                 {"?Insert:3"},
+                                 {"?Change:3"},
+                                 {"?Delete:3"},
+                                 {"?GSAP:UPG"},
+                                 {"?Close"},
+                                 {"?Help"}})
+      .press("?Cancel")
+      .window(kBrowseTitle)
+      .press("?Insert:3")
+      .window("Adicionar un registro")
+      .alertKey(rt::kAltF12)
+      .answer(rt::Button::Yes)
+      .window("Definición de Seguridad")
+      .expectRows("?Controles", {{"?GSAP:BODEGA"},
+                                 {"?GSAP:UPG"},
+                                 {"?CallLookup"},
+                                 {"?CallLookup:2"},
+                                 {"?GSAP:IDTERCERO"},
+                                 {"?GSAP:INDICE"},
+                                 {"?OK"},
+                                 {"?Cancel"},
+                                 {"?Help"}})
+      .expectRows("?Campos", {{"?GSAP:BODEGA", "GSAP"},
+                              {"?GSAP:UPG", "GSAP"},
+                              {"?GSAP:IDTERCERO", "GSAP"},
+                              {"?GSAP:INDICE", "GSAP"}})
+      .press("?Cancel")
+      .window("Adicionar un registro")
+      .press("?Cancel")
+      .window(kBrowseTitle)
+      .press("?Close");
+  EXPECT_EQ(browse(s), kCancelled);
+  EXPECT_TRUE(s.passed()) << s.report();
 }
 
 }  // namespace
