@@ -236,6 +236,7 @@ class ParAsgRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
     offered_.clear();
     showSuppliers();
     if (GLO::NRO_COTIZ == 0 || GLO::UPG.blank() || GLO::VIA.blank()) return;
+    if (refusedGroup_ || refusedRoute_) return;
 
     const gxdata::StatementText statement = kSuppliersSelect +
                                             brix::FNSQLFMT(GLO::CIAUSR.clipped()) + kAnd +
@@ -300,26 +301,21 @@ class ParAsgRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
   // ----- Group and route. -----
 
   // Leaving the group or the route: a code without a row opens its lookup; a cancelled lookup
-  // refuses the code, and the list stays empty so that nothing is assigned with it.
+  // refuses the code.
   Level takeCode(bool group) {
     const rt::ControlId field = group ? group_ : route_;
-    const bool blank = group ? GLO::UPG.blank() : GLO::VIA.blank();
-    if (!blank || window_.at(field).required) {
-      if (!codeExists(group)) {
-        if (!lookUp(group)) {
-          offered_.clear();
-          showSuppliers();
-          window_.select(field);
-          return Level::Notify;
-        }
+    bool accepted = true;
+    if ((!codeBlank(group) || window_.at(field).required) && !codeExists(group)) {
+      if (lookUp(group))
         copyChosen(group);
-      }
+      else
+        accepted = false;
     }
-    window_.display();
-    fillSuppliers();
-    return Level::Benign;
+    return settleCode(group, accepted);
   }
 
+  // The "..." button: the code chosen in the lookup, or, when it was cancelled, the code as it
+  // stands, which is refused if it has no row.
   void pressLookup(bool group) {
     window_.update();
     if (group) {
@@ -328,9 +324,21 @@ class ParAsgRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
       gxdata::VIA().VIA = GLO::VIA;
     }
     if (lookUp(group)) copyChosen(group);
+    (void)settleCode(group, codeBlank(group) || codeExists(group));
+  }
+
+  // While the group or the route stands refused the list stays empty, whatever changes next,
+  // so that nothing is assigned with a code that has no row.
+  Level settleCode(bool group, bool accepted) {
+    (group ? refusedGroup_ : refusedRoute_) = !accepted;
     window_.display();
     fillSuppliers();
+    if (accepted) return Level::Benign;
+    window_.select(group ? group_ : route_);
+    return Level::Notify;
   }
+
+  static bool codeBlank(bool group) { return group ? GLO::UPG.blank() : GLO::VIA.blank(); }
 
   static bool codeExists(bool group) {
     if (!group) {
@@ -455,7 +463,8 @@ class ParAsgRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
 
   gxdata::RQU_Table& RQU_;
   gxdata::RQUI_Table& RQUI_;
-  std::vector<Offered> offered_;  // QGSAP, in supplier order
+  std::vector<Offered> offered_;                      // QGSAP, in supplier order
+  bool refusedGroup_ = false, refusedRoute_ = false;  // a code without a row, not chosen
   rt::ControlId list_ = rt::kNoControl, quotations_ = rt::kNoControl;
   rt::ControlId group_ = rt::kNoControl, route_ = rt::kNoControl;
   rt::ControlId groupButton_ = rt::kNoControl, routeButton_ = rt::kNoControl;

@@ -207,7 +207,7 @@ TEST_F(AssignmentTest, ByItemRunAssignsTheMarkedSuppliersOverTheItemsOwnGroupAnd
   EXPECT_EQ(header().state, "1");  // the header is the global run's
 }
 
-TEST_F(AssignmentTest, GroupWithoutSuppliersSaysSoAndAnUnknownOneIsRefusedAfterItsLookup) {
+TEST_F(AssignmentTest, GroupWithoutSuppliersSaysSoAndAnUnknownCodeKeepsTheListEmptyUntilPutRight) {
   prepare("Global", "FE", "TER");
   RecordingDisplay s;
   s.window(kGlobalTitle)
@@ -234,6 +234,18 @@ TEST_F(AssignmentTest, GroupWithoutSuppliersSaysSoAndAnUnknownOneIsRefusedAfterI
       .closeWindow()
       .window(kGlobalTitle)
       .expectFocus("?Glo:Via")
+      // Its "..." button cancelled leaves the route refused, and while it is the list stays
+      // empty, even after the group is put right.
+      .press("?CallLookup:2")
+      .window("Vías")
+      .closeWindow()
+      .window(kGlobalTitle)
+      .expectFocus("?Glo:Via")
+      .type("?Glo:Upg", "FE")
+      .expectRowCount("?List", 0)
+      .expectEnabled("?Button2", false)
+      .type("?Glo:Via", "TER")
+      .expectRowCount("?List", 3)
       .closeWindow();
   EXPECT_EQ(run(s), kCancelled);
   EXPECT_TRUE(s.passed()) << s.report();
