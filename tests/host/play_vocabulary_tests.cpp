@@ -71,7 +71,8 @@ void FrmPrueba(int request) {
   if (holding) gate.unlock();
 }
 
-// A list with named columns, a group, an offset header and a popup menu.
+// A list with named columns, a group, an offset header, a popup menu and an icon on the
+// first row.
 void Lista() {
   rt::Window w("Lista");
   std::vector<rt::Column> columns = {rt::column("Número", "@s4", 4),
@@ -86,6 +87,8 @@ void Lista() {
   m.groups = {{"Requisición", 1, 2}};
   m.rows = {{{"0001", "Tornillo", "K1"}, 1}, {{"0002", "Tuerca", "K2"}, 2}};
   m.popup = {{"Insertar", 45}, {"Exportar", 1093}};
+  m.icons = {"BoxOn.ico", "BoxOff.ico"};
+  m.rows[0].icons = {0, 2, 0};
   while (!w.closed()) {
     const rt::Event e = rt::display().nextEvent(w);
     if (e.kind == EventKind::CloseWindow) w.close();
@@ -215,6 +218,7 @@ TEST(PlayVocabulary, ExpectationsOfMessagesListsAndDropLists) {
 {"expect": "groups", "control": "?Browse:1", "groups": [{"header": "Requisición", "first": 1, "last": 2}]}
 {"expect": "headerOffset", "control": "?Browse:1", "column": 2, "offset": 2}
 {"expect": "popup", "control": "?Browse:1", "entries": ["Insertar", "Exportar"]}
+{"expect": "icons", "control": "?Browse:1", "column": 2, "icons": ["BoxOff.ico", ""]}
 {"event": "pick", "control": "?Browse:1", "row": 2}
 {"expect": "rows", "control": "?Browse:1", "columns": ["?RQU:CLAVE", "RQU:NRO_RQU"], "rows": [["K1", "0001"], ["K2", "0002"]]}
 {"event": "close"})",
@@ -231,6 +235,10 @@ TEST(PlayVocabulary, ExpectationsOfMessagesListsAndDropLists) {
 {"expect": "popup", "control": "?Browse:1", "entries": ["Insertar", "Cambiar"]})",
        "line 2 (expectPopup ?Browse:1 (2)) in [Lista]: expected popup menu [\"Insertar\", "
        "\"Cambiar\"], it offers [\"Insertar\", \"Exportar\"]"},
+      {R"({"open": "&Lista"}
+{"expect": "icons", "control": "?Browse:1", "column": 2, "icons": ["BoxOn.ico", ""]})",
+       "line 2 (expectIcons ?Browse:1 column 2 (2)) in [Lista]: expected icons [\"BoxOn.ico\", "
+       "\"\"] in column 2, shown [\"BoxOff.ico\", \"\"]"},
       {R"({"open": "&Lista"}
 {"expect": "rows", "control": "?Browse:1", "columns": ["?RQU:CLAVE"], "rows": [["K1"], ["K3"]]})",
        "line 2 (expectRows ?Browse:1 (2 rows of 1 columns)) in [Lista]: row 2: expected [\"K3\"], "

@@ -88,13 +88,13 @@ void readGroups(Fields& f, rt::Step& s) {
   }
 }
 
-// A popup menu's entries: texts.
-void readPopup(Fields& f, rt::Step& s) {
-  const json* entries = f.raw("entries", true);
-  if (!entries) return;
-  const std::optional<std::vector<std::string>> names = texts(*entries);
-  if (!names) return f.fail("\"entries\" of a popup expectation is a list of texts");
-  for (const std::string& n : *names) s.rows.push_back({n});
+// A list of texts, one a row of the step: a popup menu's entries, the icon files of a column.
+void readTextRows(Fields& f, rt::Step& s, const char* field, const char* shape) {
+  const json* list = f.raw(field, true);
+  if (!list) return;
+  const std::optional<std::vector<std::string>> items = texts(*list);
+  if (!items) return f.fail(shape);
+  for (const std::string& item : *items) s.rows.push_back({item});
 }
 
 // A message expectation: its text, and what else is given of the box; its answer when given.
@@ -173,6 +173,7 @@ constexpr ExpectName kExpectations[] = {
     {"groups", rt::StepKind::ExpectGroups},
     {"headerOffset", rt::StepKind::ExpectHeaderOffset},
     {"popup", rt::StepKind::ExpectPopup},
+    {"icons", rt::StepKind::ExpectIcons},
 };
 
 std::optional<std::vector<rt::Step>> expectation(const json& line, std::string& error) {
@@ -237,7 +238,12 @@ std::optional<std::vector<rt::Step>> expectation(const json& line, std::string& 
       break;
     case rt::StepKind::ExpectPopup:
       s.control = useLabel(f);
-      readPopup(f, s);
+      readTextRows(f, s, "entries", "\"entries\" of a popup expectation is a list of texts");
+      break;
+    case rt::StepKind::ExpectIcons:
+      s.control = useLabel(f);
+      s.column = f.integer("column", true).value_or(0);
+      readTextRows(f, s, "icons", "\"icons\" is a list of icon files, \"\" for a row without one");
       break;
     case rt::StepKind::ExpectHeaderOffset:
       s.control = useLabel(f);

@@ -594,6 +594,21 @@ std::string ScriptDisplay::checkOne(const Step& step, const Moment& at) {
       if (shown == wanted) return "";
       return "expected popup menu " + cellsText(wanted) + ", it offers " + cellsText(shown);
     }
+    case StepKind::ExpectIcons: {
+      if (!list.hasColumn(step.column)) return "no column " + std::to_string(step.column);
+      const size_t at = static_cast<size_t>(step.column) - 1;
+      std::vector<std::string> shown, wanted;
+      for (const ListRow& r : list.rows) {
+        const int icon = at < r.icons.size() ? r.icons[at] : 0;
+        shown.push_back(icon >= 1 && static_cast<size_t>(icon) <= list.icons.size()
+                            ? list.icons[static_cast<size_t>(icon) - 1]
+                            : "");
+      }
+      for (const std::vector<std::string>& e : step.rows) wanted.push_back(e.empty() ? "" : e[0]);
+      if (shown == wanted) return "";
+      return "expected icons " + cellsText(wanted) + " in column " + std::to_string(step.column) +
+             ", shown " + cellsText(shown);
+    }
     default:
       break;
   }

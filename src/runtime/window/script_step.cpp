@@ -14,7 +14,7 @@ struct KindName {
 };
 
 // The names are those of the ScriptDisplay calls that build the steps.
-constexpr std::array<KindName, 40> kKinds{{
+constexpr std::array<KindName, 41> kKinds{{
     {StepKind::Type, "type"},
     {StepKind::Check, "check"},
     {StepKind::Press, "press"},
@@ -54,6 +54,7 @@ constexpr std::array<KindName, 40> kKinds{{
     {StepKind::ExpectGroups, "expectGroups"},
     {StepKind::ExpectHeaderOffset, "expectHeaderOffset"},
     {StepKind::ExpectPopup, "expectPopup"},
+    {StepKind::ExpectIcons, "expectIcons"},
     {StepKind::Observe, "show"},
 }};
 
@@ -114,6 +115,9 @@ std::string describe(const Step& s) {
       return d + " " + s.control + " (" + std::to_string(s.rows.size()) + ")";
     case StepKind::ExpectHeaderOffset:
       return d + " " + s.control + " " + std::to_string(s.column) + " " + std::to_string(s.row);
+    case StepKind::ExpectIcons:
+      return d + " " + s.control + " column " + std::to_string(s.column) + " (" +
+             std::to_string(s.rows.size()) + ")";
     case StepKind::ExpectEnabled:
     case StepKind::ExpectHidden:
     case StepKind::ExpectRequired:

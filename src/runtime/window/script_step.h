@@ -60,6 +60,8 @@ enum class StepKind {
   ExpectGroups,        // control, rows (header, first, last): a list's column groups
   ExpectHeaderOffset,  // control, column, row = the offset of the header text
   ExpectPopup,         // control, rows (one text each): the entries of a list's popup menu
+  ExpectIcons,         // control, column, rows (one text each): the icon file each row shows
+                       // in the column, "" for none
   Observe,             // observe: looks at the moment and always holds (a state printed)
 };
 
