@@ -2,7 +2,8 @@
 // the requisitions of the user's warehouse with an item not beyond assignment, the items of the
 // highlighted requisition in state "2" or lower, and the assignments of the highlighted item
 // that belong to no quotation yet. "Borrar Asignacion" deletes the highlighted assignment after
-// winConfirma, and puts its item and its requisition back to state "1".
+// winConfirma, and puts its item and its requisition back to state "1" (an annulled requisition
+// stays annulled).
 //
 // The deletion and the two state changes are one transaction: either all three are written or,
 // when any of them is refused, none is, and the user is told what failed.
@@ -15,6 +16,7 @@
 #include "gxdata/request.h"
 #include "gxdata/tables.h"
 #include "pavrq/assignment/assignment_windows.h"
+#include "pavrq/assignment/item_assignment.h"
 #include "pavrq/core/declared_frame.h"
 #include "runtime/text.h"
 #include "runtime/window/display.h"
@@ -212,8 +214,10 @@ class RevAssgRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
     RQU_.clear();
     RQU_.CNSRQU = a.requisition;
     if (RQU_.get(RQU_.RQULLAVE0).ok()) {
-      RQU_.ESTADO = kUnassigned;
-      if (!RQU_.update().ok()) return fail(RQU_, "No se pudo cambiar el registro de RQU");
+      if (RQU_.ESTADO != assignment::kAnnulled) {
+        RQU_.ESTADO = kUnassigned;
+        if (!RQU_.update().ok()) return fail(RQU_, "No se pudo cambiar el registro de RQU");
+      }
       RQUI_.clear();
       RQUI_.CNSRQU = a.requisition;
       RQUI_.ITEM_RQU = a.item;

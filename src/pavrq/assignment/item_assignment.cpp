@@ -70,7 +70,7 @@ ItemResult assignItem(const Assignment& a, const gxdata::RQU_Table& RQU, gxdata:
 db::Status markRequisitionAssigned(gxdata::RQU_Table& RQU, uint8_t quotations) {
   if (const db::Status st = RQU.get(RQU.RQULLAVE0); !st.ok()) return st;
   RQU.NRO_COTIZ = quotations;
-  RQU.ESTADO = "2";
+  if (RQU.ESTADO != kAnnulled) RQU.ESTADO = "2";
   RQU.F_COMPRAS = rt::today();
   return RQU.update();
 }

@@ -20,6 +20,10 @@ namespace pavrq::assignment {
 // The most suppliers one run assigns an item to.
 inline constexpr int kMostSuppliers = 20;
 
+// RQU:ESTADO of an annulled requisition. Assigning its items or deleting their assignments
+// leaves the header annulled: neither may bring back a requisition someone annulled.
+inline constexpr const char* kAnnulled = "X";
+
 struct Assignment {
   std::string group;                   // GLO:UPG
   std::string route;                   // GLO:VIA
@@ -45,8 +49,9 @@ struct ItemResult {
 // requisition `RQU`. On Assigned, `RQUI` holds the item as now stored.
 ItemResult assignItem(const Assignment& a, const gxdata::RQU_Table& RQU, gxdata::RQUI_Table& RQUI);
 
-// The requisition marked assigned after a global run: its number of quotations, state "2" and
-// today as its purchasing date. `RQU` is read again by its internal key first.
+// The requisition marked assigned after a global run: its number of quotations, state "2" (an
+// annulled one stays annulled) and today as its purchasing date. `RQU` is read again by its
+// internal key first.
 db::Status markRequisitionAssigned(gxdata::RQU_Table& RQU, uint8_t quotations);
 
 }  // namespace pavrq::assignment

@@ -247,6 +247,26 @@ TEST_F(Review, DeletingAnAssignmentPutsItemAndRequisitionBackToOne) {
   EXPECT_EQ(itemState(keyOf(1), "0001"), "1");
 }
 
+// An annulled requisition stays annulled: deleting an assignment frees its item only.
+TEST_F(Review, DeletingAnAssignmentOfAnAnnulledRequisitionLeavesItAnnulled) {
+  addRequisitionWithItems(4, "0004", {"2"}, {.state = "X"});
+  addAssignment(keyOf(4), "0001", "860001001");
+  rt::ScriptDisplay s;
+  s.window(kReviewTitle)
+      .pickRow("?Browse:1", 2)
+      .expectRows("?List:2", {{"860001001"}})
+      .press("?Button3")
+      .window("Confirmacion")
+      .press("?Button3")
+      .window(kReviewTitle)
+      .press("?Close");
+  runReview(s);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_FALSE(assignmentExists(keyOf(4), "0001", "860001001"));
+  EXPECT_EQ(stored(keyOf(4)).state, "X");
+  EXPECT_EQ(itemState(keyOf(4), "0001"), "1");
+}
+
 TEST_F(Review, AFailedWriteOfTheDeletionLeavesRowAndStatesAsTheyWere) {
   struct Case {
     const char* table;

@@ -155,6 +155,27 @@ TEST_F(AssignmentTest, GlobalRunAssignsEveryItemOfTheGroupAndASecondRunOnlySaysY
   EXPECT_EQ(h.purchasing, kToday);
 }
 
+// Assigning the items of an annulled requisition does not bring it back.
+TEST_F(AssignmentTest, AGlobalRunLeavesAnAnnulledRequisitionAnnulled) {
+  {
+    gxdata::RQU_Table RQU;
+    RQU.CNSRQU = kRequisition;
+    ASSERT_TRUE(RQU.get(RQU.RQULLAVE0).ok());
+    RQU.ESTADO = "X";
+    ASSERT_TRUE(RQU.update().ok());
+  }
+  prepare("Global", "FE", "TER");
+  RecordingDisplay s;
+  s.window(kGlobalTitle).press("?Button2");
+  EXPECT_EQ(run(s), kCompleted);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(item("0001").state, "2");
+  const StoredHeader h = header();
+  EXPECT_EQ(h.state, "X");
+  EXPECT_EQ(h.quotations, 3);
+  EXPECT_EQ(h.purchasing, kToday);
+}
+
 TEST_F(AssignmentTest, MarcadosWithNothingMarkedSaysSoAndKeepsTheWindowOpen) {
   prepare("Global", "FE", "TER");
   RecordingDisplay s;
