@@ -30,12 +30,23 @@ std::string assignmentRun() {
 )";
 }
 
-// The window closes by itself after its run.
+// Whether warehouse 01 has assignments a quotation run would quote.
+bool quotationsPending() {
+  return count(
+             "SELECT COUNT(*) FROM RQUZ, RQU, RQUI WHERE RQUZ.CNSRQU = RQU.CNSRQU AND "
+             "RQUI.CNSRQU = RQUZ.CNSRQU AND RQUI.ITEM_RQU = RQUZ.ITEM_RQU AND "
+             "RQU.COMPANIA = 'C01' AND RQU.BODEGA = '01' AND COALESCE(RQUZ.CNSCTZ, '') = ''") > 0;
+}
+
+// The window closes by itself after its run: one message, or two when nothing is pending ("No
+// generadas cotizaciones ", then "Cotizaciones Generadas").
 std::string quotationRun() {
-  return R"({"open": "&Generación de Cotizaciones"}
+  std::string s = R"({"open": "&Generación de Cotizaciones"}
 {"event": "press", "control": "?Button2"}
 {"event": "answer", "button": "Ok"}
 )";
+  if (!quotationsPending()) s += "{\"event\": \"answer\", \"button\": \"Ok\"}\n";
+  return s;
 }
 
 }  // namespace

@@ -160,13 +160,12 @@ class WinGenCTZWindow : public core::Declared<classlib::WindowManager, Vars> {
     GLO::TREG = 0;
     quotations::QuotationWriter writer;
     quotations::cutQuotations(s, writer, errorObject(), [this](int p) { showProgress(p); });
-    if (writer.itemsWritten() == 0) {
-      // Nothing was made: the success message would report success for nothing.
+    // Nothing pending is told, and the run still ends as a clean one: committed (nothing was
+    // written) and followed by the closing message, as every run that did not fail.
+    if (writer.itemsWritten() == 0)
       rt::message(kNoneGenerated, kNoneGeneratedCaption, rt::Icon::Hand);
-      tx.rollback();
-      return;
-    }
-    writer.linkAssignments();
+    else
+      writer.linkAssignments();
     if (writer.failed()) {
       tx.rollback();
       return;

@@ -36,7 +36,8 @@ class WinGenCTZTest : public QuotationTest {
   }
 };
 
-TEST_F(WinGenCTZTest, NothingPendingSaysSoOnceAndWritesNothing) {
+// Nothing pending: the run says so, and still ends as a clean run with its closing message.
+TEST_F(WinGenCTZTest, NothingPendingSaysSoThenEndsAsACleanRunWritingNothing) {
   addAssignment({"R1"});
   generate();
   RecordingDisplay s;
@@ -46,9 +47,10 @@ TEST_F(WinGenCTZTest, NothingPendingSaysSoOnceAndWritesNothing) {
       .caption("Revise Adjudicación")
       .icon(rt::Icon::Hand)
       .answer(rt::Button::Ok);
+  expectGenerated(s);
   EXPECT_EQ(runWindow(s), gxdata::kCompleted);
   EXPECT_TRUE(s.passed()) << s.report();
-  EXPECT_EQ(s.boxes.size(), 1u) << "no success message for nothing generated";
+  EXPECT_EQ(s.boxes.size(), 2u);
   EXPECT_EQ(quotations().size(), 1u) << "the quoted assignment is never selected again";
 }
 
