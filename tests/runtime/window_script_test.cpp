@@ -3,7 +3,10 @@
 // events; and a window-less routine that stops and uses the clipboard.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -428,6 +431,50 @@ TEST(ScriptDisplay, StopMessagesClipboardAndOpenedFiles) {
             "step 1 (expectStop \"Otro error\") with no window open: expected stop message "
             "\"Otro error\", shown \"Error en la consulta SELECT * FROM RQUI\"");
   EXPECT_EQ(answers, (std::vector<rt::StopAnswer>{rt::StopAnswer::GoOn, rt::StopAnswer::GoOn}));
+}
+
+// A file expected by its name alone is found in any folder; its lines are read as it stands.
+TEST(ScriptDisplay, AnOpenedFileByNameAndTheLinesItHolds) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "pavrq-script-open-file-test.txt";
+  std::ofstream(file) << "GRUPO NO DEFINIDO HE-0001   \r\nSEGUNDA\n";
+  struct Case {
+    std::string file;
+    bool named;
+    std::optional<std::vector<std::string>> lines;
+    std::string wrong;  // "" = holds
+  };
+  const std::string path = file.string();
+  const Case cases[] = {
+      {path, true, {}, ""},
+      {"pavrq-script-open-file-test.txt", true, {}, ""},
+      {"otro.txt", true, {}, "expected file \"otro.txt\" opened, the last was \"" + path + "\""},
+      {"", false, std::vector<std::string>{"GRUPO NO DEFINIDO HE-0001", "SEGUNDA"}, ""},
+      {"", false, std::vector<std::string>{"GRUPO NO DEFINIDO HE-0001"},
+       "line 2 of the file opened: expected no line, it holds \"SEGUNDA\""},
+      {"", false, std::vector<std::string>{"OTRA", "SEGUNDA"},
+       "line 1 of the file opened: expected \"OTRA\", it holds \"GRUPO NO DEFINIDO HE-0001\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    rt::Step step;
+    step.kind = rt::StepKind::ExpectOpenFile;
+    step.text = c.file;
+    step.flag = c.named;
+    step.lines = c.lines;
+    rt::ScriptDisplay s;
+    s.add(step);
+    {
+      rt::ScopedDisplay use(s);
+      rt::display().openFile(path);
+    }
+    s.finish();
+    EXPECT_EQ(s.passed(), c.wrong.empty()) << s.report();
+    if (!c.wrong.empty()) {
+      EXPECT_NE(s.failure().find(c.wrong), std::string::npos) << s.failure();
+    }
+  }
+  std::filesystem::remove(file);
 }
 
 TEST(ScriptDisplay, StepsAsPlainDataPlayLikeTheFluentForm) {

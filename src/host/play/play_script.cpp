@@ -97,6 +97,19 @@ void readTextRows(Fields& f, rt::Step& s, const char* field, const char* shape) 
   for (const std::string& item : *items) s.rows.push_back({item});
 }
 
+// The file opened last: by its path, or by its name alone ("" = none opened); with "lines",
+// what it holds, and then the file may go unnamed.
+void readOpenFile(Fields& f, rt::Step& s) {
+  if (const json* lines = f.raw("lines", false)) {
+    const std::optional<std::vector<std::string>> given = texts(*lines);
+    if (!given) return f.fail("\"lines\" of an openFile expectation is a list of texts");
+    s.lines = *given;
+  }
+  const std::optional<std::string> file = f.text("file", !s.lines);
+  s.flag = file.has_value();
+  s.text = file.value_or("");
+}
+
 // A message expectation: its text, and what else is given of the box; its answer when given.
 void readMessage(Fields& f, std::vector<rt::Step>& steps) {
   rt::Step& s = steps.back();
@@ -200,7 +213,7 @@ std::optional<std::vector<rt::Step>> expectation(const json& line, std::string& 
       s.text = f.text("text", true).value_or("");
       break;
     case rt::StepKind::ExpectOpenFile:
-      s.text = f.text("file", true).value_or("");
+      readOpenFile(f, s);
       break;
     case rt::StepKind::ExpectValue:
       s.control = useLabel(f);

@@ -6,6 +6,7 @@
 
 #include "runtime/picture.h"
 #include "runtime/text.h"
+#include "runtime/window/script_open_file.h"
 
 namespace rt {
 
@@ -446,10 +447,7 @@ std::string ScriptDisplay::checkOne(const Step& step, const Moment& at) {
       return "expected " + (step.control.empty() ? std::string("the value") : step.control) +
              " to refuse the value typed, it took it";
     case StepKind::ExpectOpenFile:
-      if (lastOpened_ == step.text) return "";
-      return lastOpened_.empty() ? "expected file " + quoted(step.text) + " opened, none was"
-                                 : "expected file " + quoted(step.text) + " opened, the last was " +
-                                       quoted(lastOpened_);
+      return openFileWrong(step, lastOpened_);
     default:
       break;
   }

@@ -143,8 +143,11 @@ std::string describe(const Step& s) {
     case StepKind::Window:
     case StepKind::ExpectStop:
     case StepKind::ExpectClipboard:
-    case StepKind::ExpectOpenFile:
       return d + " " + quoted(s.text);
+    case StepKind::ExpectOpenFile:
+      if (s.flag) d += " " + quoted(s.text);
+      if (s.lines) d += " (" + std::to_string(s.lines->size()) + " lines)";
+      return d;
     case StepKind::ExpectRows:
       return d + " " + s.control + " (" + std::to_string(s.rows.size()) + " rows" +
              (s.columns.empty() ? "" : " of " + std::to_string(s.columns.size()) + " columns") +

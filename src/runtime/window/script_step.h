@@ -53,7 +53,8 @@ enum class StepKind {
   ExpectMessage,       // text (+ caption, icon, buttons when given): the message box shown
   ExpectStop,          // text: the stop message shown
   ExpectClipboard,     // text
-  ExpectOpenFile,      // text: the file last opened with "open this file"
+  ExpectOpenFile,      // text: the file last opened with "open this file" (flag false: any
+                       // file); lines, when given: what that file holds
   Expect,              // check: any other expectation; answers "" or what is wrong
   ExpectRefused,       // control: the value just typed into it was refused (nothing accepted)
   ExpectEntries,       // control, rows (text, value): a drop list's entries
@@ -99,6 +100,8 @@ struct Step {
   // columns in order.
   std::vector<std::string> columns;
   std::vector<std::vector<std::string>> rows;
+  // ExpectOpenFile: the lines the file opened last holds (blanks ending a line do not count).
+  std::optional<std::vector<std::string>> lines;
   std::function<std::string(Window&)> check;   // Expect
   std::function<void(const Moment&)> observe;  // Observe
 };
