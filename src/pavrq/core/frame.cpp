@@ -288,16 +288,18 @@ bool FrameBase::sqlFailed(std::string_view statement, const db::Status& status, 
   } else {
     text = status.text();
   }
-  if (rt::stop(text) == rt::StopAnswer::End) {
-    std::function<void()> end;
-    {
-      std::lock_guard lock(endMutex);
-      end = endApplication;
-    }
-    if (end) end();
-    return false;
+  return stopMessage(text);
+}
+
+bool stopMessage(std::string_view text) {
+  if (rt::stop(text) != rt::StopAnswer::End) return true;
+  std::function<void()> end;
+  {
+    std::lock_guard lock(endMutex);
+    end = endApplication;
   }
-  return true;
+  if (end) end();
+  return false;
 }
 
 }  // namespace pavrq::core

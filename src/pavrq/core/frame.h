@@ -38,6 +38,10 @@ enum class SqlRule {
 // ending means (the default ends the process).
 void setEndApplication(std::function<void()> end);
 
+// The runtime's stop message: shows `text` and lets the user go on or end the application.
+// Answers false when the user chose to end it (the application has then been ended).
+bool stopMessage(std::string_view text);
+
 // A window that lacks controls its procedure names does not start: the frame hands the labels
 // to this (the default writes them to the error output; tests make it a failure).
 using LabelFault =

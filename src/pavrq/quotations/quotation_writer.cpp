@@ -5,6 +5,7 @@
 
 #include "brix/brix.h"
 #include "gxdata/globals.h"
+#include "pavrq/core/frame.h"
 #include "pavrq/requisitions/internal_key.h"
 #include "runtime/date.h"
 #include "runtime/window/display.h"
@@ -104,7 +105,7 @@ void QuotationWriter::linkAssignments() {
     if (const db::Status st = RQUZ.update(); !st.ok()) {
       // The run is rolled back in the end; the user is told why once, here.
       failed_ = true;
-      rt::stop(st.text());
+      core::stopMessage(st.text());
     }
   }
   written_.clear();
@@ -112,8 +113,8 @@ void QuotationWriter::linkAssignments() {
 
 void QuotationWriter::writeFailed(const db::Status& status, const char* what) {
   failed_ = true;
-  rt::stop(status.text());
-  rt::stop(what);
+  // The user may end the application at the first message; the second then never shows.
+  if (core::stopMessage(status.text())) core::stopMessage(what);
 }
 
 }  // namespace pavrq::quotations

@@ -10,6 +10,7 @@
 #include "db/fault_plan.h"
 #include "db/transaction.h"
 #include "fixture.h"
+#include "pavrq/core/frame.h"
 #include "pavrq/quotations/assignment_groups.h"
 #include "pavrq/quotations/quotation_criteria.h"
 
@@ -169,6 +170,28 @@ TEST_F(WinGenCTZTest, AFailedItemInTheThirdQuotationRollsTheWholeRunBack) {
   GCSS.PREFIJO = "CTZ";
   ASSERT_TRUE(GCSS.get(GCSS.GCSSLLAVE).ok());
   EXPECT_EQ(GCSS.ULTIMO, 0) << "the numbers taken go back with the run";
+}
+
+// Ending the application at the stop message of a failed item: it is ended at once (no second
+// message) and nothing of the run is kept.
+TEST_F(WinGenCTZTest, EndingTheApplicationAtAFailedItemEndsItAndKeepsNothing) {
+  addAssignment({"R1"});
+  int ended = 0;
+  pavrq::core::setEndApplication([&] { ++ended; });
+  db::FaultPlan plan;
+  plan.fail("CTZI", db::FaultOp::Insert, 1, db::Code::SqlError);
+  RecordingDisplay s;
+  s.window(kWindowTitle)
+      .press("?Button2")
+      .expectStop("SQL error (fault plan): insert on CTZI")
+      .end();
+  runWindow(s);
+  pavrq::core::setEndApplication([] { ADD_FAILURE() << "the application was ended"; });
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(s.boxes.empty());
+  EXPECT_TRUE(quotations().empty());
+  EXPECT_EQ(linkOf({"R1"}), "");
 }
 
 TEST_F(WinGenCTZTest, OtherWarehousesAndCompaniesAreLeftAlone) {
