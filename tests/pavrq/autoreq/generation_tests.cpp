@@ -384,6 +384,25 @@ TEST_F(GenerationTest, WithoutPurchasingParametersNothingIsGenerated) {
             std::vector<std::string>{"ERROR NO SE ENCONTRARON LOS PARAMETROS DE COMPRAS"});
 }
 
+// The article query refused: the log names the statement and the table's error, and nothing is
+// generated.
+TEST_F(GenerationTest, ARefusedArticleQueryIsLoggedWithItsStatementAndNothingIsGenerated) {
+  addArticle({"F01", 100, 20, 5});
+  db::FaultPlan plan;
+  plan.fail("ART", db::FaultOp::Sql, 1, db::Code::SqlError);
+  rt::ScriptDisplay s;
+  notGenerated(accept(s)).expectOpenFile(gxdata::RRU_fileName());
+  runProcedure(s, pavrq::WinGenRquAuto);
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(count("RQU"), 0);
+  EXPECT_EQ(logLines(),
+            std::vector<std::string>{
+                "ERROR EN SENTENCIA SQL  SELECT * FROM ART  WHERE  ART.COMPANIA =  'C01' AND  "
+                "ART.BODEGA   =  '01' AND  ART.TIPO     =  'U' AND  ART.UPG      >  '' AND  "
+                "ART.Q_MAXIMO >  '0' AND  ART.Q_MINIMO >  '0' SQL ERROR (FAULT PLAN): SQL "
+                "STATEMENT ON ART"});
+}
+
 TEST_F(GenerationTest, WithoutArticlesTheWindowSaysSoAndCloses) {
   rt::ScriptDisplay s;
   accept(s).expectMessage("NO Existen ARTICULOS - REVISE").answer(rt::Button::Ok);
