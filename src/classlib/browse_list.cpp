@@ -303,9 +303,8 @@ Level BrowseList::runOnRow(uint8_t request) {
 
 Level BrowseList::enter() {
   if (manager_.request() == request::kSelect) return perform(BrowseAction::Select);
-  // A list whose change is not allowed shows the row instead, changing nothing.
-  if (!changeEnabled && changeButton_ != rt::kNoControl && child_ && selected() > 0)
-    return runOnRow(request::kView);
+  // Enter is the change action's key: where changing is switched off it does nothing, as its
+  // button and its menu entry do.
   return perform(BrowseAction::Change);
 }
 

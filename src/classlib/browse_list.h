@@ -36,7 +36,7 @@ constexpr int kEnd = 35;
 constexpr int kHome = 36;
 constexpr int kInsert = 45;
 constexpr int kDelete = 46;
-constexpr int kEnter = rt::kEnterKey;        // select under a select request, else change (view)
+constexpr int kEnter = rt::kEnterKey;        // select under a select request, else change
 constexpr int kExport = rt::kCtrlKey + 'E';  // Ctrl+E: the rows as a CSV file
 }  // namespace browse_key
 
@@ -137,9 +137,9 @@ class BrowseList : public Component {
   int locatedRow() const;
   std::vector<std::string> cells();
   void takeRow(int index);
-  // Runs the child on the highlighted row under `request` (change, delete, view).
+  // Runs the child on the highlighted row under `request` (change or delete).
   Level runOnRow(uint8_t request);
-  // Enter, or a double click: select under the select request, else change, else view.
+  // Enter, or a double click: select under the select request, else change.
   Level enter();
   void refollow();
   void allowStepKeys();

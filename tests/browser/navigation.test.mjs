@@ -131,18 +131,16 @@ test("double-click: a list with a change button changes, a lookup selects", asyn
   }
 });
 
-test("double-click without the right to change shows the record", async () => {
+test("double-click without the right to change opens nothing", async () => {
   const { context, page, events } = await signedIn(DEMO_USER2, "02");
   try {
     const browse = await requisitions(page, events);
     assert.equal(await browse.locator('[data-use="?Change:3"]').count(), 0);
     await browse.locator('[data-use="?Browse:1"] tbody tr[data-row="1"] td').first().dblclick();
-    const view = windowTitled(page, "View Record");
-    await view.waitFor();
+    await events.delivered((e) => e.event === "key" && e.key === 13, "the double click's Enter");
     await events.settled();
+    assert.equal(await windowTitled(page, "View Record").count(), 0);
     assert.equal(await windowTitled(page, "Cambiando  Requisición").count(), 0);
-    await page.keyboard.press("Escape");
-    await view.waitFor({ state: "detached" });
   } finally {
     await signOut(page);
     await context.close();

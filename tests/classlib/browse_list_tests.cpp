@@ -238,13 +238,11 @@ TEST_F(BrowseListTest, SwitchedOffActionsDoNothingFromButtonKeyOrMenu) {
       .alertKey(browse_key::kInsert)
       .alertKey(browse_key::kDelete)
       .pickRow("?Browse:1", 2)
-      .alertKey(browse_key::kEnter)  // a double click: the row is shown, not changed
+      .alertKey(browse_key::kEnter)  // the change action's key, as a double click
       .expectRows("?Browse:1", {{"R1"}, {"R2"}, {"R3"}})
       .closeWindow();
   EXPECT_TRUE(play(s)) << s.report();
-  ASSERT_EQ(win.calls.size(), 1u);
-  EXPECT_EQ(win.calls[0].request, request::kView);
-  EXPECT_EQ(win.calls[0].id, "R2");
+  EXPECT_TRUE(win.calls.empty());
   EXPECT_TRUE(list->popupActions().empty());
   EXPECT_EQ(list->perform(BrowseAction::Change), classlib::Level::Benign);
 

@@ -137,7 +137,7 @@ function bodyRows(list, shown, draw, c, enabled) {
           draw.list.rowDown(c, number, col.n, ev);
         });
         // A double click is Enter on the row the first click chose: the list selects under a
-        // select request, else changes (or shows the row where changing is not allowed).
+        // select request, else changes the row (nothing where changing is switched off).
         td.addEventListener("dblclick", (ev) => {
           if (ev.button !== 0 || ev.shiftKey || ev.ctrlKey || ev.altKey) return;
           if (reportsKey(draw.win, c, ENTER)) draw.list.menu(c, ENTER);

@@ -336,6 +336,12 @@ TEST_F(BrwRQUList, WithoutTheChangeRightNoChangeButtonShowsAndRestrictionsRuleTh
       .expectHidden("?Delete", false)
       .expectEnabled("?Button11", false)
       .expectHidden("?Button10")
+      // Enter is the change action's key: switched off, it opens no form on either list.
+      .focus("?Browse:1")
+      .alertKey(classlib::browse_key::kEnter)
+      .focus("?List")
+      .alertKey(classlib::browse_key::kEnter)
+      .expectHidden("?Change")
       .press("?Close");
   runBrowse(s);
   EXPECT_TRUE(s.passed()) << s.report();
