@@ -187,6 +187,7 @@ constexpr ExpectName kExpectations[] = {
     {"headerOffset", rt::StepKind::ExpectHeaderOffset},
     {"popup", rt::StepKind::ExpectPopup},
     {"icons", rt::StepKind::ExpectIcons},
+    {"picture", rt::StepKind::ExpectPicture},
 };
 
 std::optional<std::vector<rt::Step>> expectation(const json& line, std::string& error) {
@@ -274,6 +275,11 @@ std::optional<std::vector<rt::Step>> expectation(const json& line, std::string& 
     case rt::StepKind::ExpectSelected:
       s.control = useLabel(f);
       s.row = f.integer("row", true).value_or(0);
+      break;
+    case rt::StepKind::ExpectPicture:
+      s.control = useLabel(f);
+      s.column = f.integer("column", false).value_or(0);
+      s.text = f.text("picture", true).value_or("");
       break;
     case rt::StepKind::ExpectHeader:
       s.control = useLabel(f);

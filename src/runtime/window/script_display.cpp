@@ -235,6 +235,12 @@ ScriptDisplay& ScriptDisplay::expectHeader(std::string list, int column, std::st
   return *this;
 }
 
+ScriptDisplay& ScriptDisplay::expectPicture(std::string control, std::string picture, int column) {
+  add(stepOf(StepKind::ExpectPicture, std::move(control), std::move(picture)));
+  last().column = column;
+  return *this;
+}
+
 ScriptDisplay& ScriptDisplay::expectMessage(std::string text) {
   return add(stepOf(StepKind::ExpectMessage, "", std::move(text)));
 }
@@ -480,6 +486,10 @@ std::string ScriptDisplay::checkOne(const Step& step, const Moment& at) {
     case StepKind::ExpectTip:
       if (c->tip == step.text) return "";
       return "expected tip " + quoted(step.text) + ", it has " + quoted(c->tip);
+    case StepKind::ExpectPicture:
+      if (step.column > 0) break;  // a list column's: below
+      if (c->picture == step.text) return "";
+      return "expected picture " + quoted(step.text) + ", it has " + quoted(c->picture);
     case StepKind::ExpectEnabled: {
       // Enabled is the control's own state and that of what it sits in, shown or not.
       bool enabled = true;
@@ -568,6 +578,13 @@ std::string ScriptDisplay::checkOne(const Step& step, const Moment& at) {
       if (list.headerText(step.column) == step.text) return "";
       return "expected header " + quoted(step.text) + ", shown " +
              quoted(list.headerText(step.column));
+    case StepKind::ExpectPicture: {
+      const Column* col = list.column(step.column);
+      if (!col) return "no column " + std::to_string(step.column);
+      if (col->picture == step.text) return "";
+      return "expected picture " + quoted(step.text) + " of column " + std::to_string(step.column) +
+             ", it has " + quoted(col->picture);
+    }
     case StepKind::ExpectHeaderOffset: {
       const Column* col = list.column(step.column);
       if (!col) return "no column " + std::to_string(step.column);

@@ -88,6 +88,8 @@ class ScriptDisplay : public Display {
   ScriptDisplay& expectRowCount(std::string list, int count);
   ScriptDisplay& expectSelected(std::string list, int row);
   ScriptDisplay& expectHeader(std::string list, int column, std::string text);
+  // The picture a field shows its value through, or (column above 0) a list column's.
+  ScriptDisplay& expectPicture(std::string control, std::string picture, int column = 0);
   ScriptDisplay& expectMessage(std::string text);
   // These three refine the expectMessage just written.
   ScriptDisplay& caption(std::string caption);

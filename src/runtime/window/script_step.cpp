@@ -14,7 +14,7 @@ struct KindName {
 };
 
 // The names are those of the ScriptDisplay calls that build the steps.
-constexpr std::array<KindName, 41> kKinds{{
+constexpr std::array<KindName, 42> kKinds{{
     {StepKind::Type, "type"},
     {StepKind::Check, "check"},
     {StepKind::Press, "press"},
@@ -55,6 +55,7 @@ constexpr std::array<KindName, 41> kKinds{{
     {StepKind::ExpectHeaderOffset, "expectHeaderOffset"},
     {StepKind::ExpectPopup, "expectPopup"},
     {StepKind::ExpectIcons, "expectIcons"},
+    {StepKind::ExpectPicture, "expectPicture"},
     {StepKind::Observe, "show"},
 }};
 
@@ -154,6 +155,9 @@ std::string describe(const Step& s) {
              ")";
     case StepKind::ExpectHeader:
       return d + " " + s.control + " " + std::to_string(s.column) + " " + quoted(s.text);
+    case StepKind::ExpectPicture:
+      return d + " " + s.control + (s.column ? " " + std::to_string(s.column) : "") + " " +
+             quoted(s.text);
     case StepKind::ExpectMessage:
       d += " " + quoted(s.text);
       if (s.caption) d += " caption " + quoted(*s.caption);

@@ -63,6 +63,7 @@ enum class StepKind {
   ExpectPopup,         // control, rows (one text each): the entries of a list's popup menu
   ExpectIcons,         // control, column, rows (one text each): the icon file each row shows
                        // in the column, "" for none
+  ExpectPicture,       // control, column (0: the control itself), text: its display picture
   Observe,             // observe: looks at the moment and always holds (a state printed)
 };
 
