@@ -47,41 +47,44 @@ std::string clipped(std::string_view s) {
   return std::string(rt::clip(s));
 }
 
-// Columns of the item line, in thousandths of an inch (letter, portrait).
-constexpr int kWidth = 7800;
-constexpr int kItemX = 0, kArticleX = 450, kDescriptionX = 1900, kCostX = 5000, kQtyX = 5600,
-              kUnitX = 6550;
+// Letter paper turned landscape, with the detail area and line height that the page-image list
+// names ("#REPORT,AT(219,1583,10521,6406)...#DETAIL,AT(,,,198)"), which other programs of the
+// application read. Columns of the item line in thousandths of an inch.
+constexpr int kWidth = 10521;
+constexpr int kItemX = 0, kArticleX = 500, kDescriptionX = 2200, kCostX = 6600, kQtyX = 7400,
+              kUnitX = 8600;
 
 const rt::report::ReportSpec& reportSpec() {
   static const rt::report::ReportSpec s = [] {
     rt::report::ReportSpec r;
     r.name = kReportName;
     r.paper = rt::report::Paper::letter();
-    r.at = {350, 1650, kWidth, 8600};
+    r.landscape = true;
+    r.at = {219, 1583, kWidth, 6406};
     r.header = reports::summaryHeader(kWidth,
-                                      {{kItemX, 400, "Item", "", Align::Left},
-                                       {kArticleX, 1400, "Artículo", "Código", Align::Left},
-                                       {kDescriptionX, 3000, "Descripción", "", Align::Left},
-                                       {kCostX, 550, "C.C.", "", Align::Left},
-                                       {kQtyX, 900, "Cantidad", "Solicitada", Align::Right},
-                                       {kUnitX, 1250, "Unidad", "", Align::Left}},
+                                      {{kItemX, 450, "Item", "", Align::Left},
+                                       {kArticleX, 1600, "Artículo", "Código", Align::Left},
+                                       {kDescriptionX, 4300, "Descripción", "", Align::Left},
+                                       {kCostX, 700, "C.C.", "", Align::Left},
+                                       {kQtyX, 1100, "Cantidad", "Solicitada", Align::Right},
+                                       {kUnitX, 1900, "Unidad", "", Align::Left}},
                                       "Requisiciones | Solicitudes de Suministro",
                                       "Ref - Pavrq:RptRQURQUI");
     r.detail.name = "item";
-    r.detail.height = 200;
+    r.detail.height = 198;
     r.detail.items = {
-        Item::field("?RQUI:ITEM_RQU", kItemX, 0, 400, 180,
+        Item::field("?RQUI:ITEM_RQU", kItemX, 0, 450, 180,
                     [] { return clipped(gxdata::RQUI().ITEM_RQU.view()); }),
-        Item::field("?RQUI:ARTICULO", kArticleX, 0, 1400, 180,
+        Item::field("?RQUI:ARTICULO", kArticleX, 0, 1600, 180,
                     [] { return clipped(gxdata::RQUI().ARTICULO.view()); }),
-        Item::field("?RQUI:DESCRIPCION", kDescriptionX, 0, 3050, 180,
+        Item::field("?RQUI:DESCRIPCION", kDescriptionX, 0, 4300, 180,
                     [] { return clipped(gxdata::RQUI().DESCRIPCION.view()); }),
-        Item::field("?RQUI:CCOSTO", kCostX, 0, 550, 180,
+        Item::field("?RQUI:CCOSTO", kCostX, 0, 700, 180,
                     [] { return clipped(gxdata::RQUI().CCOSTO.view()); }),
         Item::field(
-            "?RQUI:Q_SOLICITADA", kQtyX, 0, 900, 180,
+            "?RQUI:Q_SOLICITADA", kQtyX, 0, 1100, 180,
             [] { return rt::format(gxdata::RQUI().Q_SOLICITADA, "@n12.2"); }, Align::Right),
-        Item::field("?LOC:UND", kUnitX, 0, 1250, 180,
+        Item::field("?LOC:UND", kUnitX, 0, 1900, 180,
                     [] { return rt::format(LOC().UND.view(), "@s23"); }),
     };
     r.font = {"Arial", 8, false};
@@ -100,19 +103,19 @@ Band requisitionHeader() {
       Item::field("?RQU:NRO_RQU", 1500, 60, 1600, 200,
                   [] { return clipped(gxdata::RQU().NRO_RQU.view()); })
           .bold(),
-      Item::string("?String11", 3200, 60, 1200, 200, "Fecha  Emisión"),
-      Item::field("?RQU:F_SOLICITUD", 4400, 60, 900, 200,
+      Item::string("?String11", 4000, 60, 1300, 200, "Fecha  Emisión"),
+      Item::field("?RQU:F_SOLICITUD", 5350, 60, 1000, 200,
                   [] { return rt::format(gxdata::RQU().F_SOLICITUD, "@d5."); }),
-      Item::string("?String12", 5400, 60, 1300, 200, "Requerida Para"),
-      Item::field("?RQU:F_REQUERIDA", 6750, 60, 900, 200,
+      Item::string("?String12", 7000, 60, 1400, 200, "Requerida Para"),
+      Item::field("?RQU:F_REQUERIDA", 8450, 60, 1000, 200,
                   [] { return rt::format(gxdata::RQU().F_REQUERIDA, "@d5."); }),
       Item::string("?String13", 0, 300, 800, 200, "Usuario :"),
-      Item::field("?RQU:USUARIO", 800, 300, 2000, 200,
+      Item::field("?RQU:USUARIO", 800, 300, 2400, 200,
                   [] { return clipped(gxdata::RQU().USUARIO.view()); }),
-      Item::string("?String14", 3200, 300, 1000, 200, "Comprador :"),
-      Item::field("?RQUI:COMPRADOR", 4200, 300, 1100, 200,
+      Item::string("?String14", 4000, 300, 1000, 200, "Comprador :"),
+      Item::field("?RQUI:COMPRADOR", 5050, 300, 1500, 200,
                   [] { return clipped(gxdata::RQUI().COMPRADOR.view()); }),
-      Item::field("?LOC:COMPRADOR", 5300, 300, 2500, 200,
+      Item::field("?LOC:COMPRADOR", 6600, 300, 3900, 200,
                   [] { return clipped(LOC().COMPRADOR.view()); }),
   };
   return b;
@@ -123,17 +126,17 @@ Band assignmentHeadings() {
   b.name = "assignment headings";
   b.height = 400;
   b.items = {
-      Item::string("?String20", 450, 0, 1200, 180, "Asignaciones").bold(),
-      Item::string("?String21", 450, 200, 2600, 180, "Proveedor"),
-      Item::string("?String22", 3300, 0, 1400, 180, "Cotizacion", Align::Center),
-      Item::string("?String23", 4800, 0, 1400, 180, "Orden de Compra", Align::Center),
-      Item::string("?String24", 6300, 0, 1500, 180, "Recibo de Material", Align::Center),
-      Item::string("?String25", 3300, 200, 900, 180, "Nro"),
-      Item::string("?String26", 4250, 200, 450, 180, "Item"),
-      Item::string("?String27", 4800, 200, 900, 180, "Nro"),
-      Item::string("?String28", 5750, 200, 450, 180, "Item"),
-      Item::string("?String29", 6300, 200, 1000, 180, "Nro"),
-      Item::string("?String30", 7350, 200, 450, 180, "Item"),
+      Item::string("?String20", 500, 0, 1300, 180, "Asignaciones").bold(),
+      Item::string("?String21", 500, 200, 4600, 180, "Proveedor"),
+      Item::string("?String22", 5250, 0, 1650, 180, "Cotizacion", Align::Center),
+      Item::string("?String23", 7000, 0, 1650, 180, "Orden de Compra", Align::Center),
+      Item::string("?String24", 8750, 0, 1650, 180, "Recibo de Material", Align::Center),
+      Item::string("?String25", 5250, 200, 1100, 180, "Nro"),
+      Item::string("?String26", 6400, 200, 500, 180, "Item"),
+      Item::string("?String27", 7000, 200, 1100, 180, "Nro"),
+      Item::string("?String28", 8150, 200, 500, 180, "Item"),
+      Item::string("?String29", 8750, 200, 1100, 180, "Nro"),
+      Item::string("?String30", 9900, 200, 500, 180, "Item"),
   };
   return b;
 }
@@ -143,20 +146,20 @@ Band assignmentLine() {
   b.name = "assignment";
   b.height = 200;
   b.items = {
-      Item::field("?RQUZ:IDTERCERO", 450, 0, 1000, 180,
+      Item::field("?RQUZ:IDTERCERO", 500, 0, 1300, 180,
                   [] { return clipped(gxdata::RQUZ().IDTERCERO.view()); }),
-      Item::field("?PRO:RAZONSOCIAL", 1500, 0, 1750, 180,
+      Item::field("?PRO:RAZONSOCIAL", 1850, 0, 3300, 180,
                   [] { return clipped(gxdata::PRO().RAZONSOCIAL.view()); }),
-      Item::field("?CTZ:NRO_CTZ", 3300, 0, 900, 180,
+      Item::field("?CTZ:NRO_CTZ", 5250, 0, 1100, 180,
                   [] { return clipped(gxdata::CTZ().NRO_CTZ.view()); }),
-      Item::field("?RQUZ:ITEM_CTZ", 4250, 0, 450, 180,
+      Item::field("?RQUZ:ITEM_CTZ", 6400, 0, 500, 180,
                   [] { return clipped(gxdata::RQUZ().ITEM_CTZ.view()); }),
-      Item::field("?OCP:NRO_OC", 4800, 0, 900, 180,
+      Item::field("?OCP:NRO_OC", 7000, 0, 1100, 180,
                   [] { return clipped(gxdata::OCP().NRO_OC.view()); }),
-      Item::field("?OCPI:ITEM_OC", 5750, 0, 450, 180,
+      Item::field("?OCPI:ITEM_OC", 8150, 0, 500, 180,
                   [] { return clipped(gxdata::OCPI().ITEM_OC.view()); }),
-      Item::field("?RMR:RMR", 6300, 0, 1000, 180, [] { return clipped(gxdata::RMR().RMR.view()); }),
-      Item::field("?RMRI:ITEM_RMR", 7350, 0, 450, 180,
+      Item::field("?RMR:RMR", 8750, 0, 1100, 180, [] { return clipped(gxdata::RMR().RMR.view()); }),
+      Item::field("?RMRI:ITEM_RMR", 9900, 0, 500, 180,
                   [] { return clipped(gxdata::RMRI().ITEM_RMR.view()); }),
   };
   return b;

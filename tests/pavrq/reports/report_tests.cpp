@@ -451,10 +451,10 @@ class RangePrintout : public Reports {
     GLO::SALTO = 0;
     GLO::IMPRIMEDET = 1;
   }
-  // Runs the printout to the printer and answers the pages' dump.
-  std::string print() {
+  // Runs the printout to the destination and answers the pages' dump.
+  std::string print(const char* destination = "Impresora") {
     RecordingDisplay s;
-    device(s, "Impresora", "rango");
+    device(s, destination, "rango");
     s.window("Vista Previa").closeWindow();
     runProcedure(s, pavrq::RptRQURQUI);
     EXPECT_TRUE(s.passed()) << s.report();
@@ -470,11 +470,15 @@ class RangePrintout : public Reports {
 TEST_F(RangePrintout, OneRequisitionWithItsAssignmentsAndTheReference) {
   GLO::NRO_D = "00000001";
   GLO::NRO_H = "00000001";
-  const std::string pages = print();
+  const std::string pages = print("MetaFile");
   golden("RptRQURQUI-one", pages);
   EXPECT_EQ(count(pages, "Requisición Nro."), 1);
   EXPECT_GE(count(pages, "\"Asignaciones\""), 1);
   EXPECT_EQ(count(pages, "\"Responsable del Pedido\""), 1);
+  // The page images are listed under the report's own geometry: letter turned landscape.
+  const std::vector<std::string> list = linesOf(readFile(folder() / "rango.wsy"));
+  ASSERT_GE(list.size(), 2u);
+  EXPECT_EQ(list[0], "#REPORT,AT(219,1583,10521,6406),PAPER(PAPER:LETTER)#DETAIL,AT(,,,198)");
 }
 
 TEST_F(RangePrintout, ARangeAcrossStatesWithAndWithoutAssignmentsAndAPagePerRequisition) {
