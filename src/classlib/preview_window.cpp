@@ -51,8 +51,7 @@ void PreviewWindow::show() {
   w.at(first_).enabled = w.at(previous_).enabled = page_ > 1;
   w.at(next_).enabled = w.at(last_).enabled = page_ < count_;
   const int zoom = std::clamp(std::atoi(std::string(rt::clip(zoom_.view())).c_str()), 25, 400);
-  const std::string png =
-      pages_.folder() + "/vista-" + std::to_string(page_) + "-" + std::to_string(zoom) + ".png";
+  const std::string png = pages_.previewImage(page_, zoom);
   std::error_code ec;
   if (!std::filesystem::exists(png, ec)) {
     if (const std::optional<rt::report::Page> p = pages_.load(page_))

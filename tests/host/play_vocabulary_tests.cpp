@@ -10,7 +10,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "gxdata/globals.h"
 #include "host/play/play.h"
+#include "runtime/report/page_files.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
 #include "runtime/window/display.h"
@@ -95,6 +102,42 @@ void Lista() {
   }
 }
 
+// The folder the report preview and its list file are made in: the output root, whose folder
+// "demo" is the user's.
+std::filesystem::path outputRoot() {
+  return std::filesystem::temp_directory_path() / ("play-outputs-" + std::to_string(::getpid()));
+}
+
+// A report preview of one page, as a report leaves it, and the list file "vista.wsy" of its
+// copies in the user's output folder.
+void Vista() {
+  namespace fs = std::filesystem;
+  const fs::path user = outputRoot() / "demo";
+  fs::create_directories(user / "paginas");
+  std::ofstream(user / "vista.wsy") << "#REPORT,AT(1,2,3,4)\r\n"
+                                    << (user / "vista001.wmf").string() << "\r\n";
+  rt::report::PageFiles pages((user / "paginas").string());
+  rt::report::Page page;
+  page.number = 1;
+  for (const char* text : {"Requisiciones", "Requisición Nro.", "   00000001", "Observaciones :"}) {
+    rt::report::Op op;
+    op.text = text;
+    page.ops.push_back(op);
+  }
+  rt::report::Op line;
+  line.kind = rt::report::OpKind::Line;
+  line.width = 100;
+  page.ops.push_back(line);
+  pages.page(page);
+  pages.finish();
+  rt::Window w("Vista Previa");
+  w.add(Control::image("?Preview:Page", pages.previewImage(1, 100)));
+  while (!w.closed()) {
+    const rt::Event e = rt::display().nextEvent(w);
+    if (e.kind == EventKind::CloseWindow) w.close();
+  }
+}
+
 struct Played {
   int exit = -1;
   std::vector<json> lines;
@@ -116,6 +159,8 @@ Played playScript(const std::string& script, host::PlayOptions options = {}) {
       FrmPrueba(request);
     else if (target == "&Lista")
       Lista();
+    else if (target == "PAVRQ:VISTA")
+      Vista();
     else
       return false;
     return true;
@@ -380,6 +425,64 @@ TEST(PlayVocabulary, SessionsRunAtOnceAndAStepOfOneWaitsForWhatTheOtherHolds) {
             (std::vector<std::string>{"[Prueba] opened", "[Prueba] press ?Esperar",
                                       "[Hecho] opened", "[Hecho] press ?OK", "[Hecho] closed",
                                       "[Prueba] closeWindow", "[Prueba] closed"}));
+}
+
+// What a report leaves: the texts of the page its preview shows, in order, and the files of the
+// user's output folder, by name; a call hands its window the mode letter.
+TEST(PlayVocabulary, ThePreviewsPageTheOutputFilesAndTheModeOfACall) {
+  ::setenv("PAVRQ_OUTPUT_DIR", outputRoot().c_str(), 1);
+  KEO::USUARIO = "demo";
+  const struct {
+    const char* lines;
+    int exit;
+    const char* failure;
+  } cases[] = {
+      {R"x({"expect": "page", "texts": ["Requisición Nro.", "00000001"], "absent": ["Asignaciones"]}
+{"expect": "file", "file": "vista.wsy", "lines": ["#REPORT,AT(1,2,3,4)", "vista001.wmf"]}
+{"expect": "file", "file": "otra.wsy", "exists": false})x",
+       host::kPlayPassed, ""},
+      {R"({"expect": "page", "texts": ["00000001", "Requisición Nro."]})", host::kPlayFailed,
+       "line 2 (expectAt page (2 texts)) in [Vista Previa]: expected the page to show "
+       "\"Requisición Nro.\" after the texts before it; it shows \"Requisiciones\", "
+       "\"Requisición Nro.\", \"00000001\", \"Observaciones :\""},
+      {R"({"expect": "page", "texts": [], "absent": ["Observaciones :"]})", host::kPlayFailed,
+       "line 2 (expectAt page (0 texts)) in [Vista Previa]: expected the page not to show "
+       "\"Observaciones :\""},
+      {R"({"expect": "file", "file": "vista.wsy", "exists": false})", host::kPlayFailed,
+       "line 2 (expectAt file \"vista.wsy\") in [Vista Previa]: expected no file \"vista.wsy\", "
+       "there is one"},
+      {R"({"expect": "file", "file": "../vista.wsy"})", host::kPlayFailed,
+       "line 2 (expectAt file \"../vista.wsy\") in [Vista Previa]: \"../vista.wsy\" is no plain "
+       "file name"},
+      {R"({"expect": "file", "file": "vista.wsy", "exists": false, "lines": []})",
+       host::kPlayBadScript, "line 2: a file that does not exist has no \"lines\""},
+      {R"({"expect": "page", "texts": "Requisición"})", host::kPlayBadScript,
+       "line 2: \"texts\" is a list of texts"},
+  };
+  for (const auto& c : cases) {
+    const Played p = playScript("{\"call\": \"PAVRQ:VISTA\"}\n" + std::string(c.lines) +
+                                "\n{\"event\": \"close\"}");
+    EXPECT_EQ(p.exit, c.exit) << c.lines;
+    EXPECT_EQ(p.failure(), c.failure) << c.lines;
+  }
+  // A file is looked at after the procedure returned too.
+  EXPECT_EQ(playScript("{\"call\": \"PAVRQ:VISTA\"}\n{\"event\": \"close\"}\n{\"expect\": "
+                       "\"file\", \"file\": \"nada.wsy\"}")
+                .failure(),
+            "line 3 (expectAt file \"nada.wsy\") after the procedure returned: expected the file "
+            "\"nada.wsy\", there is none");
+  // The mode letter reaches the window.
+  GLO::VARIABLEALFA = "";
+  EXPECT_EQ(playScript(R"({"call": "PAVRQ:VISTA", "mode": "C"}
+{"event": "close"})")
+                .exit,
+            host::kPlayPassed);
+  EXPECT_EQ(GLO::VARIABLEALFA.view(), "C");
+  EXPECT_EQ(
+      playScript(R"({"call": "PAVRQ:VALIDAPRUEBA", "args": ["A", 3], "mode": "C"})").failure(),
+      "line 1: a check takes no \"mode\"");
+  std::filesystem::remove_all(outputRoot());
+  ::unsetenv("PAVRQ_OUTPUT_DIR");
 }
 
 TEST(PlayVocabulary, SessionAndWaitLinesThatFail) {

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <thread>
 
+#include "gxdata/globals.h"
 #include "host/play/play_script.h"
 #include "host/protocol/protocol.h"
 #include "runtime/window/display.h"
@@ -256,6 +257,8 @@ class Session {
     bool ran = false;
     std::string aborted;
     enter();
+    // Process-wide and read as the window opens, as the menu entries hand it over.
+    if (!item.mode.empty()) GLO::VARIABLEALFA = item.mode;
     {
       rt::ScopedDisplay use(display);
       try {

@@ -4,6 +4,7 @@
 #include <istream>
 #include <set>
 
+#include "host/play/play_outputs.h"
 #include "host/protocol/protocol.h"
 #include "host/protocol/protocol_fields.h"
 #include "runtime/text.h"
@@ -190,6 +191,43 @@ constexpr ExpectName kExpectations[] = {
     {"picture", rt::StepKind::ExpectPicture},
 };
 
+// A list of texts named `name`, or nullopt (with the failure in `f`) when it is none.
+std::optional<std::vector<std::string>> textList(Fields& f, const char* name, bool required) {
+  const json* list = f.raw(name, required);
+  if (!list) return std::nullopt;
+  std::optional<std::vector<std::string>> out = texts(*list);
+  if (!out) f.fail("\"" + std::string(name) + "\" is a list of texts");
+  return out;
+}
+
+// What a report wrote: {"expect": "page", "texts": [...], "absent": [...]} on the preview's
+// page, {"expect": "file", "file": "x.wsy", "lines": [...]} or "exists": false on a file of
+// the user's output folder.
+std::optional<std::vector<rt::Step>> outputExpectation(const json& line, const std::string& what,
+                                                       std::string& error) {
+  Fields f(line, what + " expectation");
+  f.has("expect");
+  std::optional<rt::Step> step;
+  if (what == "page") {
+    std::optional<std::vector<std::string>> shown = textList(f, "texts", true);
+    std::optional<std::vector<std::string>> absent = textList(f, "absent", false);
+    if (f.ok())
+      step = expectPageTexts(std::move(*shown), absent.value_or(std::vector<std::string>{}));
+  } else {
+    const std::string name = f.text("file", true).value_or("");
+    const bool exists = f.flag("exists").value_or(true);
+    std::optional<std::vector<std::string>> lines = textList(f, "lines", false);
+    if (f.ok() && !exists && lines) f.fail("a file that does not exist has no \"lines\"");
+    if (f.ok()) step = expectOutputFile(name, exists, std::move(lines));
+  }
+  if (f.ok()) f.refuseUnknown();
+  if (!f.ok()) {
+    error = f.error();
+    return std::nullopt;
+  }
+  return std::vector<rt::Step>{std::move(*step)};
+}
+
 std::optional<std::vector<rt::Step>> expectation(const json& line, std::string& error) {
   const json& name = line["expect"];
   if (!name.is_string()) {
@@ -197,6 +235,7 @@ std::optional<std::vector<rt::Step>> expectation(const json& line, std::string& 
     return std::nullopt;
   }
   const std::string what = name.get<std::string>();
+  if (what == "page" || what == "file") return outputExpectation(line, what, error);
   const ExpectName* found = nullptr;
   for (const ExpectName& e : kExpectations)
     if (e.name == what) found = &e;
@@ -331,6 +370,11 @@ void readRun(const json& line, PlayItem& item, std::string& error) {
         f.fail("\"" + *request + "\" is not a request (insert, change, delete, view, select)");
       item.request = *request;
     }
+    // The mode letter of a window that has two (the range window: "C" consults).
+    if (const auto mode = f.text("mode", false)) {
+      if (mode->empty()) f.fail("\"mode\" is the letter the window opens in");
+      item.mode = *mode;
+    }
     if (const json* args = f.raw("args", false)) {
       bool fits = args->is_array();
       for (const json& a : fits ? *args : json::array())
@@ -340,6 +384,7 @@ void readRun(const json& line, PlayItem& item, std::string& error) {
     }
     if (f.ok() && item.args && !item.request.empty())
       f.fail("a call takes a \"request\" (a procedure) or \"args\" (a check), not both");
+    if (f.ok() && item.args && !item.mode.empty()) f.fail("a check takes no \"mode\"");
   }
   if (f.ok()) f.refuseUnknown();
   if (!f.ok()) error = f.error();

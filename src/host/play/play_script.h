@@ -38,6 +38,8 @@ struct PlayItem {
   bool call = false;                   // Run: an export ("call"); else a menu entry ("open")
   std::string request;                 // Run: "insert", "change", "delete", "view", "select" or ""
   std::optional<nlohmann::json> args;  // Run: a check's arguments (an array)
+  std::string mode;                    // Run: the mode letter a call hands its window
+                                       // (GLO:VARIABLEALFA, as a menu entry does); "" for none
   std::vector<rt::Step> steps;         // Steps
   nlohmann::json value;                // Returns
   std::string text;                    // Sql: the statement; WaitWindow: the title

@@ -33,6 +33,20 @@ std::string PageFiles::descriptionFile(int n) const {
   return folder_ + "/page" + numbered(n) + ".txt";
 }
 
+std::string PageFiles::previewImage(int n, int zoom) const {
+  return folder_ + "/page" + numbered(n) + "-" + std::to_string(zoom) + ".png";
+}
+
+std::string PageFiles::descriptionOfPreviewImage(std::string_view png) {
+  // ".../pageNNNN-ZOOM.png" shows the page described in ".../pageNNNN.txt".
+  const size_t name = png.rfind("/page");
+  const size_t dash = png.rfind('-');
+  if (name == std::string_view::npos || dash == std::string_view::npos || dash != name + 9 ||
+      !png.ends_with(".png"))
+    return "";
+  return std::string(png.substr(0, dash)) + ".txt";
+}
+
 void PageFiles::page(const Page& page) {
   const std::string image = folder_ + "/page" + numbered(page.number) + ".wmf";
   ok_ = writeFile(image, wmfBytes(page)) && ok_;

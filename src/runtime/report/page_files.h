@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/report/layout.h"
@@ -30,6 +31,11 @@ class PageFiles : public PageSink {
   // The description of page n (from 1), read back; nullopt when it is not there.
   std::optional<Page> load(int n) const;
   std::string descriptionFile(int n) const;
+  // The PNG a preview draws page n into at a zoom (percent), beside the page's own files, and
+  // the description of the page such a PNG shows ("" for a file that is no preview image): a
+  // script that looks at the preview reads what the page says.
+  std::string previewImage(int n, int zoom) const;
+  static std::string descriptionOfPreviewImage(std::string_view png);
   bool ok() const { return ok_; }
 
  private:

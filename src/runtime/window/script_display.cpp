@@ -315,7 +315,7 @@ void ScriptDisplay::settleRest() {
     const Step& step = steps_[next_];
     // What the procedure leaves outside any window can still be checked once it has returned.
     if (step.kind == StepKind::ExpectClipboard || step.kind == StepKind::ExpectOpenFile ||
-        step.kind == StepKind::Observe) {
+        step.kind == StepKind::Observe || step.kind == StepKind::ExpectAt) {
       const std::string wrong = checkOne(step, Moment{});
       if (!wrong.empty()) fail(next_, "after the procedure returned", wrong);
       ++next_;
@@ -448,6 +448,8 @@ std::string ScriptDisplay::checkOne(const Step& step, const Moment& at) {
     case StepKind::Observe:
       if (step.observe) step.observe(at);
       return "";
+    case StepKind::ExpectAt:
+      return step.at ? step.at(at) : "";
     case StepKind::ExpectRefused:
       // Reached as an expectation: the value before it was taken.
       return "expected " + (step.control.empty() ? std::string("the value") : step.control) +

@@ -57,6 +57,7 @@ constexpr std::array<KindName, 42> kKinds{{
     {StepKind::ExpectIcons, "expectIcons"},
     {StepKind::ExpectPicture, "expectPicture"},
     {StepKind::Observe, "show"},
+    {StepKind::ExpectAt, "expectAt"},
 }};
 
 std::string quoted(std::string_view s) {
@@ -172,6 +173,8 @@ std::string describe(const Step& s) {
     case StepKind::Expect:
     case StepKind::Observe:
       return d;
+    case StepKind::ExpectAt:  // the text says what is expected
+      return s.text.empty() ? d : d + " " + s.text;
   }
   return d;
 }

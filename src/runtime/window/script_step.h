@@ -65,6 +65,9 @@ enum class StepKind {
                        // in the column, "" for none
   ExpectPicture,       // control, column (0: the control itself), text: its display picture
   Observe,             // observe: looks at the moment and always holds (a state printed)
+  ExpectAt,            // at: any expectation on the moment, whether a window waits or not (a
+                       // file written, a report page shown); answers "" or what is wrong.
+                       // Also checked after the procedure returned.
 };
 
 // What the procedure is doing when the script is consulted: the window that waits (or the
@@ -103,8 +106,9 @@ struct Step {
   std::vector<std::vector<std::string>> rows;
   // ExpectOpenFile: the lines the file opened last holds (blanks ending a line do not count).
   std::optional<std::vector<std::string>> lines;
-  std::function<std::string(Window&)> check;   // Expect
-  std::function<void(const Moment&)> observe;  // Observe
+  std::function<std::string(Window&)> check;     // Expect
+  std::function<void(const Moment&)> observe;    // Observe
+  std::function<std::string(const Moment&)> at;  // ExpectAt
 };
 
 // How the transcript and the failure messages name a step: press ?OK, type ?X "E001".
