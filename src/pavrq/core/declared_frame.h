@@ -211,6 +211,8 @@ class Declared : public Frame<Manager> {
       if (c.flags & kSettings) this->addField(c.use, decl_.settingsPrefix);
       if (c.flags & kRestricted) restricted.push_back(c.use);
     }
+    if (!decl_.restrictable.empty())
+      restricted.assign(decl_.restrictable.begin(), decl_.restrictable.end());
     this->setControls(std::move(restricted));
 
     bool sorted = false;

@@ -136,6 +136,10 @@ struct Declaration {
   Rows<ListDecl<Vars>> lists{};
   Rows<CodeFieldDecl<Vars>> codes{};
   Rows<ChildDecl> children{};
+  // The controls that can be restricted, in the order the rights window lists them, when that
+  // is not the order of the controls flagged kRestricted (a window whose tab order differs
+  // from its layout); empty: the flagged ones in window order.
+  Rows<std::string> restrictable{};
 };
 
 // The labels a declaration names that its own controls do not define (parents, list buttons,
@@ -193,6 +197,7 @@ std::vector<std::string> labelProblems(const Declaration<Vars>& d) {
     named.push_back(c.field);
     if (!c.button.empty()) named.push_back(c.button);
   }
+  named.insert(named.end(), d.restrictable.begin(), d.restrictable.end());
   return detail::missingLabels(defined, named);
 }
 

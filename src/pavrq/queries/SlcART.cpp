@@ -96,6 +96,8 @@ const core::Declaration<Vars> kSlcART{
             },
         .headerSort = true,
     }},
+    .restrictable = {"?Select:2", "?ART:ARTICULO", "?ART:DESCRIPCION", "?ART:PRESENTACION",
+                     "?ART:DESCALTERNA", "?ART:IDALTERNA", "?Close", "?Help"},
 };
 const core::Registration kRegistered(kSlcART);
 

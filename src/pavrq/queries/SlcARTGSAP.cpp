@@ -107,6 +107,7 @@ const core::Declaration<Vars> kSlcARTGSAP{
                 .follows = kSuppliers,
             },
         },
+    .restrictable = {"?Select:2", "?ART:ARTICULO", "?Help", "?Close", "?ART:DESCRIPCION"},
 };
 const core::Registration kRegistered(kSlcARTGSAP);
 

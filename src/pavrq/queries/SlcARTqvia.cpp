@@ -115,6 +115,7 @@ const core::Declaration<Vars> kSlcARTqvia{
                 .headerSort = true,
             },
         },
+    .restrictable = {"?Select:2", "?Close", "?Help", "?ART:ARTICULO", "?ART:DESCRIPCION"},
 };
 const core::Registration kRegistered(kSlcARTqvia);
 

@@ -84,6 +84,7 @@ const core::Declaration<Vars> kSlcGSAGSAP{
                 .headerSort = true,
             },
         },
+    .restrictable = {"?Select:2", "?GSA:UPG", "?Help", "?Close"},
 };
 const core::Registration kRegistered(kSlcGSAGSAP);
 

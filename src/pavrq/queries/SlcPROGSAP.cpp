@@ -99,6 +99,7 @@ const core::Declaration<Vars> kSlcPROGSAP{
                .copyBack = [](Vars& v) { GLO::IDTERCERO = v.PRO.IDTERCERO; },
                .child = kSupplierLookup}},
     .children = {{kSupplierLookup, toblin::SLCPROCATG}},
+    .restrictable = {"?CallLookup", "?glo:IDTERCERO", "?Select:2", "?Close", "?Help"},
 };
 const core::Registration kRegistered(kSlcPROGSAP);
 

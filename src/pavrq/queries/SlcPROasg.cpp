@@ -89,6 +89,7 @@ const core::Declaration<Vars> kSlcPROasg{
                 .headerSort = true,
             },
         },
+    .restrictable = {"?Select:2", "?Help", "?Close", "?PRO:IDTERCERO", "?PRO:RAZONSOCIAL"},
 };
 const core::Registration kRegistered(kSlcPROasg);
 

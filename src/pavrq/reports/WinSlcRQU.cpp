@@ -82,6 +82,7 @@ const core::Declaration<Vars> kDecl{
             {Kind::Button, kAccept, "Aceptar", "", "", "", none, core::kRestricted},
             {Kind::Button, kClose, "Salir", "", "", "", none, core::kRestricted},
         },
+    .restrictable = {kToLookup, kFrom, kFromLookup, kTo, kClose, kAccept},
 };
 const core::Registration kRegistered(kDecl);
 

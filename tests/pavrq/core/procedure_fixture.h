@@ -13,6 +13,7 @@
 #include "keoserv/admin.h"
 #include "pavrq/core/frame.h"
 #include "runtime/window/display.h"
+#include "runtime/window/keys.h"
 #include "runtime/window/script_display.h"
 #include "signed_in.h"
 #include "support/test_database.h"
@@ -41,6 +42,19 @@ class RecordingDisplay : public rt::ScriptDisplay {
   }
   std::vector<rt::MessageBox> boxes;
 };
+
+// Alt+F12 on the window titled `title`, answered Yes: the rights window lists `controls`, the
+// ones an administrator may restrict, in that order; it is left with Cancel, back on `title`.
+inline rt::ScriptDisplay& expectRestrictable(rt::ScriptDisplay& s, const std::string& title,
+                                             std::vector<std::vector<std::string>> controls) {
+  return s.window(title)
+      .alertKey(rt::kAltF12)
+      .answer(rt::Button::Yes)
+      .window("Definición de Seguridad")
+      .expectRows("?Controles", std::move(controls))
+      .press("?Cancel")
+      .window(title);
+}
 
 class ProcedureTest : public ::testing::Test {
  protected:

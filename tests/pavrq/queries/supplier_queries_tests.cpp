@@ -150,5 +150,48 @@ TEST_F(SupplierQueries, RankingListsAGroupsSuppliersByIndexAndSelectLeavesTheGro
   EXPECT_EQ(gxdata::GSA().UPG.clipped(), "G2");
 }
 
+// Alt+F12 on each query shows the rights window with the controls an administrator may
+// restrict, in the order of the query's own window, which is not the order they are laid out.
+TEST_F(SupplierQueries, TheRightsWindowListsEachQuerysControlsInTheWindowsOwnOrder) {
+  allow("KEO045", keoserv::Rights{1, 1, 0, 0});
+  const struct {
+    void (*query)();
+    const char* title;
+    std::vector<std::vector<std::string>> controls;
+  } cases[] = {
+      {pavrq::SlcPROGSAP,
+       "Grupos de Articulos que Suministra",
+       {{"?CallLookup"}, {"?glo:IDTERCERO"}, {"?Select:2"}, {"?Close"}, {"?Help"}}},
+      {pavrq::SlcPROasg,
+       "Asignaciones por Proveedor",
+       {{"?Select:2"}, {"?Help"}, {"?Close"}, {"?PRO:IDTERCERO"}, {"?PRO:RAZONSOCIAL"}}},
+      {pavrq::SlcARTGSAP,
+       "Quien Suministra Articulos",
+       {{"?Select:2"}, {"?ART:ARTICULO"}, {"?Help"}, {"?Close"}, {"?ART:DESCRIPCION"}}},
+      {pavrq::SlcGSAGSAP,
+       "Ranking de Proveedores",
+       {{"?Select:2"}, {"?GSA:UPG"}, {"?Help"}, {"?Close"}}},
+      {pavrq::SlcART,
+       "Consulta de Articulos",
+       {{"?Select:2"},
+        {"?ART:ARTICULO"},
+        {"?ART:DESCRIPCION"},
+        {"?ART:PRESENTACION"},
+        {"?ART:DESCALTERNA"},
+        {"?ART:IDALTERNA"},
+        {"?Close"},
+        {"?Help"}}},
+      {pavrq::SlcARTqvia,
+       "Articulos Cantidades - Via",
+       {{"?Select:2"}, {"?Close"}, {"?Help"}, {"?ART:ARTICULO"}, {"?ART:DESCRIPCION"}}},
+  };
+  for (const auto& c : cases) {
+    rt::ScriptDisplay s;
+    pavrqtest::expectRestrictable(s, c.title, c.controls).closeWindow();
+    runProcedure(s, c.query);
+    EXPECT_TRUE(s.passed()) << c.title << "\n" << s.report();
+  }
+}
+
 }  // namespace
 }  // namespace querytest

@@ -42,6 +42,22 @@ TEST_F(WinSlcRQUTest, TheModeLetterChoosesTheTitleAndTheRangeControls) {
   }
 }
 
+// The rights window lists the controls an administrator may restrict in the window's own order.
+TEST_F(WinSlcRQUTest, TheRightsWindowListsItsControlsInTheWindowsOwnOrder) {
+  allow("KEO045", keoserv::Rights{1, 1, 0, 0});
+  rt::ScriptDisplay s;
+  pavrqtest::expectRestrictable(s, kPrintTitle,
+                                {{"?CallLookup:2"},
+                                 {"?glo:Nro_d"},
+                                 {"?CallLookup"},
+                                 {"?glo:nro_h"},
+                                 {"?Close"},
+                                 {"?Button3"}})
+      .press("?Close");
+  runWindow(s, "I");
+  EXPECT_TRUE(s.passed()) << s.report();
+}
+
 TEST_F(WinSlcRQUTest, PrintingWithoutARangeAsksForItAndStaysOpen) {
   addRequisition("K1", "0001");
   rt::ScriptDisplay s;
