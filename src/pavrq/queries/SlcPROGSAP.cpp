@@ -124,6 +124,7 @@ class SlcPROGSAPWindow : private QueryState, public core::Declared<classlib::Win
 
   classlib::Level setup() override {
     primeArticle();
+    readShownSupplier();
     names_.bind("glo:ciausr", &GLO::CIAUSR);
     names_.bind("glo:bodega", &GLO::BODEGA);
     names_.bind("loc:upg", [this] { return rt::expr::Value(group_); });
@@ -162,6 +163,19 @@ class SlcPROGSAPWindow : private QueryState, public core::Declared<classlib::Win
   }
 
  private:
+  // The groups listed on opening are those of the supplier the field shows (none when it is
+  // empty), not of whatever supplier another window left in this thread's PRO buffer.
+  void readShownSupplier() {
+    auto& PRO = gxdata::PRO();
+    PRO.clear();
+    if (!GLO::IDTERCERO.blank()) {
+      PRO.IDTERCERO = GLO::IDTERCERO;
+      queries::catalog::readOrClear(PRO, PRO.PROLLAVE);
+    }
+    GSAP_.IDTERCERO = PRO.IDTERCERO;
+    view(kGroups).refreshRange();
+  }
+
   void primeArticle() {
     auto& ART = gxdata::ART();
     ART.COMPANIA = GLO::CIAUSR;

@@ -62,6 +62,27 @@ TEST_F(SupplierQueries, GroupsOfASupplierAndArticlesMatchingTheGroupCodeIgnoring
   EXPECT_EQ(GLO::STRING.clipped(), "Proveedor");  // the selector's parameter
 }
 
+// On opening, the groups are those of the supplier the field shows, whatever supplier an
+// earlier window left in the thread's PRO buffer.
+TEST_F(SupplierQueries, GroupsOnOpeningAreThoseOfTheSupplierTheFieldShows) {
+  addSupplierOfGroup("G1", "P1", 1);
+  addSupplierOfGroup("G1", "P2", 1);
+  addSupplierOfGroup("G3", "P2", 1);
+  for (const char* shown : {"", "P1"}) {
+    SCOPED_TRACE(shown);
+    GLO::IDTERCERO = shown;
+    gxdata::PRO().IDTERCERO = "P2";
+    gxdata::GSAP().IDTERCERO = "P2";
+    rt::ScriptDisplay s;
+    s.window("Grupos de Articulos que Suministra")
+        .expectValue("?glo:IDTERCERO", shown)
+        .expectRowCount("?Browse:1", *shown ? 1 : 0)
+        .press("?Close");
+    runProcedure(s, pavrq::SlcPROGSAP, gxdata::kNoRequest);
+    EXPECT_TRUE(s.passed()) << s.report();
+  }
+}
+
 TEST_F(SupplierQueries, AssignmentsOfASupplierInTheUsersWarehouseWithQuotationAndOrder) {
   addRequisition("K1", "R-1");
   addRequisition("K2", "R-2", "C02");        // another company
