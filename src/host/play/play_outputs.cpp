@@ -113,7 +113,8 @@ rt::Step expectOutputFile(std::string name, bool exists,
     std::vector<std::string> found;
     std::istringstream in(*bytes);
     for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      // As for the file opened last: carriage returns and blanks ending a line do not count.
+      line.erase(line.find_last_not_of("\r ") + 1);
       if (line.rfind(folder, 0) == 0) line.erase(0, folder.size());
       found.push_back(std::move(line));
     }
