@@ -1,7 +1,5 @@
 #include "runtime/window/script_step.h"
 
-#include <array>
-
 #include "runtime/text.h"
 
 namespace rt {
@@ -14,7 +12,7 @@ struct KindName {
 };
 
 // The names are those of the ScriptDisplay calls that build the steps.
-constexpr std::array<KindName, 42> kKinds{{
+constexpr KindName kKinds[] = {
     {StepKind::Type, "type"},
     {StepKind::Check, "check"},
     {StepKind::Press, "press"},
@@ -58,7 +56,7 @@ constexpr std::array<KindName, 42> kKinds{{
     {StepKind::ExpectPicture, "expectPicture"},
     {StepKind::Observe, "show"},
     {StepKind::ExpectAt, "expectAt"},
-}};
+};
 
 std::string quoted(std::string_view s) {
   std::string r = "\"";
