@@ -2,13 +2,18 @@
 // command), and a small browser that keeps the session cookie and the CSRF token.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "support/test_database.h"
 
 namespace servertest {
 
@@ -48,6 +53,7 @@ class Front {
   ~Front();
   bool ok() const { return port_ > 0; }
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   const std::string& error() const { return error_; }
   std::string log() const;
   // Stops it and waits for it; its exit code.
@@ -100,5 +106,66 @@ const nlohmann::json& threadOf(const nlohmann::json& state, const std::string& e
 
 // Whether the process still exists.
 bool processExists(pid_t pid);
+
+// The demo database, made once for the suite by `db init --demo` with known passwords.
+class ServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // A server that refuses a body before reading it closes while the client still sends.
+    signal(SIGPIPE, SIG_IGN);
+    database_ = new testsupport::TestDatabase();
+    folder_ = new Folder();
+    if (!database_->ok()) return;
+    const Outcome init =
+        run(PAVRQ_TEST_HOST, {"db", "init", "--demo", "--db", database_->connectionString()},
+            folder_->path(),
+            std::string("PAVRQ_DEMO_PASSWORD=") + kDemoPassword +
+                " PAVRQ_DEMO_PASSWORD2=" + kDemoPassword2);
+    initError_ = init.exitCode == 0 ? "" : init.err + init.out;
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    delete database_;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(database_->ok()) << database_->error();
+    ASSERT_TRUE(initError_.empty()) << initError_;
+  }
+
+  // A front of its own for the test: the sign-in slowing of one test must not reach the next.
+  std::unique_ptr<Front> startFront(const std::vector<std::string>& args = {},
+                                    const std::string& environment = "") {
+    auto front = std::make_unique<Front>(PAVRQ_TEST_HOST, database_->connectionString(),
+                                         folder_->path(), args, environment);
+    EXPECT_TRUE(front->ok()) << front->error();
+    return front;
+  }
+
+  // Signs in and starts at the warehouse; the session state.
+  static nlohmann::json signInAndStart(Browser& b, const std::string& user,
+                                       const std::string& password, const std::string& warehouse) {
+    const Answer login = b.login(user, password);
+    EXPECT_EQ(login.status, 200) << login.text;
+    const Answer started = b.start(warehouse);
+    EXPECT_EQ(started.status, 200) << started.text;
+    return started.body;
+  }
+
+  // Opens the probe window ("&Automaticas" in the test host); its thread's state.
+  static nlohmann::json openProbe(Browser& b) {
+    const Answer opened = b.open("&Automaticas");
+    EXPECT_EQ(opened.status, 200) << opened.text;
+    return threadOf(opened.body, "&Automaticas");
+  }
+
+  static pid_t workerPid(const nlohmann::json& thread) {
+    const nlohmann::json& pid = control(thread["windows"][0], "?Pid");
+    return pid.is_object() ? std::stoi(pid["value"].get<std::string>()) : -1;
+  }
+
+  static inline testsupport::TestDatabase* database_ = nullptr;
+  static inline Folder* folder_ = nullptr;
+  static inline std::string initError_;
+};
 
 }  // namespace servertest

@@ -10,6 +10,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -26,70 +28,7 @@ using servertest::Answer;
 using servertest::Browser;
 using servertest::Front;
 
-// The demo database, made once for the suite by `db init --demo` with known passwords.
-class Server : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    // A server that refuses a body before reading it closes while the client still sends.
-    signal(SIGPIPE, SIG_IGN);
-    database_ = new testsupport::TestDatabase();
-    folder_ = new servertest::Folder();
-    if (!database_->ok()) return;
-    const servertest::Outcome init = servertest::run(
-        PAVRQ_TEST_HOST, {"db", "init", "--demo", "--db", database_->connectionString()},
-        folder_->path(),
-        std::string("PAVRQ_DEMO_PASSWORD=") + servertest::kDemoPassword +
-            " PAVRQ_DEMO_PASSWORD2=" + servertest::kDemoPassword2);
-    initError_ = init.exitCode == 0 ? "" : init.err + init.out;
-  }
-  static void TearDownTestSuite() {
-    delete folder_;
-    delete database_;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(database_->ok()) << database_->error();
-    ASSERT_TRUE(initError_.empty()) << initError_;
-  }
-
-  // A front of its own for the test: the sign-in slowing of one test must not reach the next.
-  std::unique_ptr<Front> startFront(const std::vector<std::string>& args = {},
-                                    const std::string& environment = "") {
-    auto front = std::make_unique<Front>(PAVRQ_TEST_HOST, database_->connectionString(),
-                                         folder_->path(), args, environment);
-    EXPECT_TRUE(front->ok()) << front->error();
-    return front;
-  }
-
-  // Signs in and starts at the warehouse; the session state.
-  static json signInAndStart(Browser& b, const std::string& user, const std::string& password,
-                             const std::string& warehouse) {
-    const Answer login = b.login(user, password);
-    EXPECT_EQ(login.status, 200) << login.text;
-    const Answer started = b.start(warehouse);
-    EXPECT_EQ(started.status, 200) << started.text;
-    return started.body;
-  }
-
-  // Opens the probe window ("&Automaticas" in the test host); its thread's state.
-  static json openProbe(Browser& b) {
-    const Answer opened = b.open("&Automaticas");
-    EXPECT_EQ(opened.status, 200) << opened.text;
-    return servertest::threadOf(opened.body, "&Automaticas");
-  }
-
-  static pid_t workerPid(const json& thread) {
-    const json& pid = servertest::control(thread["windows"][0], "?Pid");
-    return pid.is_object() ? std::stoi(pid["value"].get<std::string>()) : -1;
-  }
-
-  static testsupport::TestDatabase* database_;
-  static servertest::Folder* folder_;
-  static std::string initError_;
-};
-
-testsupport::TestDatabase* Server::database_ = nullptr;
-servertest::Folder* Server::folder_ = nullptr;
-std::string Server::initError_;
+using Server = servertest::ServerTest;
 
 // The sign-in slowing's clock for a front of the test host: a file holding the milliseconds
 // that have passed, moved by the test alone.
@@ -190,6 +129,16 @@ TEST_F(Server, RequestsWithoutTheCsrfTokenOrTheCookieAreRefused) {
   EXPECT_EQ(b.start("01").status, 403);
   EXPECT_EQ(b.open("&Solicitudes").status, 403);
   EXPECT_EQ(b.post("/api/logout", json::object()).status, 403);
+  // The header is compared exactly as it was sent: nothing of it is decoded or cut off.
+  std::string upper = b.csrf;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  char encoded[4];
+  std::snprintf(encoded, sizeof encoded, "%%%02x", static_cast<unsigned char>(b.csrf[0]));
+  for (const std::string& forged : {b.csrf + "%00junk", b.csrf + "%00", encoded + b.csrf.substr(1),
+                                    b.csrf.substr(0, b.csrf.size() - 1), upper}) {
+    b.wrongCsrf = forged;
+    EXPECT_EQ(b.start("01").status, 403) << forged;
+  }
   b.wrongCsrf.clear();
 
   // A page loaded again has only the cookie: the state hands the token back, before the start.

@@ -98,6 +98,31 @@ export class Api {
     this.#csrf = "";
   }
 
+  // The session's news pushed over a WebSocket: `onState` gets each newer session state, and
+  // `onClosed` is called once when the socket closes (or never opened). The CSRF token goes as
+  // a subprotocol, since a page cannot add a header to the upgrade. Null without WebSockets.
+  feed(onState, onClosed) {
+    if (typeof WebSocket !== "function" || !this.#csrf) return null;
+    const scheme = location.protocol === "https:" ? "wss:" : "ws:";
+    let socket;
+    try {
+      socket = new WebSocket(`${scheme}//${location.host}/api/feed`, ["pavrq", `csrf.${this.#csrf}`]);
+    } catch {
+      return null;
+    }
+    socket.addEventListener("message", (m) => {
+      let state = null;
+      try {
+        state = JSON.parse(m.data);
+      } catch {
+        return;
+      }
+      if (state && Array.isArray(state.threads)) onState(state);
+    });
+    socket.addEventListener("close", () => onClosed(), { once: true });
+    return socket;
+  }
+
   fileUrl(token) {
     return `/api/file/${encodeURIComponent(token)}`;
   }

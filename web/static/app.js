@@ -17,6 +17,7 @@ import { showChooser, showSignIn } from "./signin.js";
 
 const POLL_BUSY_MS = 150; // while a procedure works: progress bars move
 const POLL_IDLE_MS = 5000; // otherwise: notices a session that ended elsewhere
+const FEED_RETRY_MS = 2000; // a closed feed is opened again after this (doubling, to a minute)
 
 const api = new Api();
 const root = document.getElementById("app");
@@ -113,10 +114,12 @@ function showFrame(session) {
   root.replaceChildren(parts.frame, parts.dialogs);
   ui.frame = parts;
   applySession(session);
+  openFeed();
   schedulePoll();
 }
 
 function resetFrame() {
+  closeFeed();
   clearTimeout(ui.pollTimer);
   for (const t of ui.timers.values()) clearTimeout(t);
   Object.assign(ui, {
@@ -630,11 +633,56 @@ function releasePress() {
   post(p.thread, p.serial, () => heldPressEvent(windowOf(p), p, "up"), { focus: "server" });
 }
 
-// ---- Polling and timers ------------------------------------------------------------------------
+// ---- Pushed states, polling and timers ----------------------------------------------------------
+
+// The server pushes each newer session state over the feed (a WebSocket); the page polls only
+// while the feed is closed. A state pushed while a post is on its way waits for its answer and
+// is taken after it when it is still newer.
+const feed = { socket: null, held: null, retries: 0, timer: 0 };
+
+function openFeed() {
+  closeFeed();
+  if (!ui.frame) return;
+  const socket = api.feed(
+    (session) => {
+      if (feed.socket !== socket) return;
+      feed.retries = 0;
+      if (ui.pending > 0) feed.held = session;
+      else takePushed(session);
+    },
+    () => {
+      if (feed.socket !== socket) return;
+      feed.socket = null;
+      if (!ui.frame) return;
+      schedulePoll(0); // tells at once a session that ended
+      const wait = Math.min(60000, FEED_RETRY_MS * 2 ** feed.retries++);
+      feed.timer = setTimeout(openFeed, wait);
+    },
+  );
+  feed.socket = socket;
+}
+
+function closeFeed() {
+  clearTimeout(feed.timer);
+  const socket = feed.socket;
+  Object.assign(feed, { socket: null, held: null, timer: 0 });
+  socket?.close();
+}
+
+function takePushed(session) {
+  if ((session.version ?? 0) < (ui.session?.version ?? 0)) return; // older than an answer
+  applySession(session);
+}
 
 function schedulePoll(delay) {
   if (!ui.frame) return;
   clearTimeout(ui.pollTimer);
+  if (feed.socket && delay === undefined) {
+    const held = feed.held;
+    feed.held = null;
+    if (held && ui.pending === 0) takePushed(held);
+    return;
+  }
   const busy = (ui.session?.threads ?? []).some((t) => t.busy && !t.ended);
   ui.pollTimer = setTimeout(poll, delay ?? (busy ? POLL_BUSY_MS : POLL_IDLE_MS));
 }

@@ -1,8 +1,10 @@
 // `pavrq serve`: the browser UI; and `pavrq worker`, the process `serve` starts per session.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <memory>
@@ -65,6 +67,7 @@ int runServe(const ServeArgs& args) {
   options.maxWorkers = args.maxWorkers > 0 ? args.maxWorkers : settings.maxWorkers;
   options.idleMinutes = args.idleMinutes > 0 ? args.idleMinutes : settings.idleMinutes;
   options.hostNames = hostNames(settings.hosts);
+  options.limits.perAddress = settings.connectionsPerAddress;
   options.connection = resolveConnectionString(args.connection);
   if (!openExistingDatabase(args.connection, "serve", std::cerr)) return 1;
   options.workerBinary = selfBinary();
@@ -72,6 +75,17 @@ int runServe(const ServeArgs& args) {
     std::cerr << "pavrq serve: cannot find its own binary to start the sessions with\n";
     return 1;
   }
+
+  // Every connection is a descriptor: the front may hold as many as the system lets it, and
+  // keeps a margin below that for the workers' pipes and sockets and the database.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+    options.limits.total =
+        std::max(64, std::min(options.limits.total, static_cast<int>(files.rlim_cur) - 256));
 
   // A worker that goes away mid-answer must not take the front with it.
   signal(SIGPIPE, SIG_IGN);

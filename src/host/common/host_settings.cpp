@@ -35,6 +35,9 @@ HostSettings loadHostSettings(std::string_view settingsFile) {
   s.idleMinutes =
       positive(entry(ini, "Servidor", "IdleMinutes", "PAVRQ_IDLE_MINUTES", ""), s.idleMinutes);
   s.hosts = entry(ini, "Servidor", "Hosts", "PAVRQ_HOSTS", "");
+  s.connectionsPerAddress =
+      positive(entry(ini, "Servidor", "ConnectionsPerAddress", "PAVRQ_CONNECTIONS_PER_ADDRESS", ""),
+               s.connectionsPerAddress);
   s.demoPassword = entry(ini, "Demo", "Password", "PAVRQ_DEMO_PASSWORD", "");
   s.demoPassword2 = entry(ini, "Demo", "Password2", "PAVRQ_DEMO_PASSWORD2", "");
   return s;

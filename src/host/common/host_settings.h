@@ -5,6 +5,7 @@
 //   [Servidor] MaxWorkers=20           PAVRQ_MAX_WORKERS    sessions (worker processes) at once
 //   [Servidor] IdleMinutes=30          PAVRQ_IDLE_MINUTES   a session without requests ends
 //   [Servidor] Hosts=                  PAVRQ_HOSTS          Host names answered besides Listen
+//   [Servidor] ConnectionsPerAddress=256  PAVRQ_CONNECTIONS_PER_ADDRESS  open at once per client
 //   [Demo] Password=                   PAVRQ_DEMO_PASSWORD  password of the demo user "demo"
 //   [Demo] Password2=                  PAVRQ_DEMO_PASSWORD2 password of the demo user "compras2"
 //   [Empresas] C01=Name                                     a company's name for the screens
@@ -19,8 +20,9 @@ namespace host {
 struct HostSettings {
   std::string listen = "127.0.0.1:8080";
   int maxWorkers = 20;
-  double idleMinutes = 30;    // fractions allowed: 0.5 is thirty seconds
-  std::string hosts;          // names separated by commas or spaces
+  double idleMinutes = 30;  // fractions allowed: 0.5 is thirty seconds
+  std::string hosts;        // names separated by commas or spaces
+  int connectionsPerAddress = 256;
   std::string demoPassword;   // empty: generate one
   std::string demoPassword2;  // empty: generate one
 };

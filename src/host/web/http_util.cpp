@@ -1,24 +1,22 @@
 #include "host/web/http_util.h"
 
-#include <httplib.h>
-
 #include <cctype>
 
 #include "host/protocol/protocol.h"
 
 namespace host {
 
-void answerJson(httplib::Response& res, int status, const nlohmann::json& body) {
+void answerJsonText(HttpResponse& res, int status, std::string body) {
   res.status = status;
-  res.set_content(wireText(body), kJsonType);
+  res.body = std::move(body);
+  res.contentType = kJsonType;
 }
 
-void answerJsonText(httplib::Response& res, int status, std::string body) {
-  res.status = status;
-  res.set_content(std::move(body), kJsonType);
+void answerJson(HttpResponse& res, int status, const nlohmann::json& body) {
+  answerJsonText(res, status, wireText(body));
 }
 
-void answerError(httplib::Response& res, int status, const std::string& text) {
+void answerError(HttpResponse& res, int status, const std::string& text) {
   answerJson(res, status, {{"error", text}});
 }
 

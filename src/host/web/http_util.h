@@ -6,20 +6,18 @@
 #include <string>
 #include <string_view>
 
-namespace httplib {
-struct Response;
-}
+#include "host/web/http_message.h"
 
 namespace host {
 
 inline constexpr const char* kJsonType = "application/json; charset=utf-8";
 
 // Answers `body` as JSON with `status`.
-void answerJson(httplib::Response& res, int status, const nlohmann::json& body);
+void answerJson(HttpResponse& res, int status, const nlohmann::json& body);
 // Answers JSON text written already (as wireText writes it) with `status`.
-void answerJsonText(httplib::Response& res, int status, std::string body);
+void answerJsonText(HttpResponse& res, int status, std::string body);
 // {"error": text}.
-void answerError(httplib::Response& res, int status, const std::string& text);
+void answerError(HttpResponse& res, int status, const std::string& text);
 
 // A request body as a JSON object; nullopt when it is not one.
 std::optional<nlohmann::json> jsonObject(std::string_view body);

@@ -1,7 +1,12 @@
 // The front process (`pavrq serve`): the browser's only counterpart. It serves the front end's
 // files, signs people in, starts each signed-in user's worker process and routes every request
-// of the session to it, ends workers on sign-out and after the idle time, and caps how many run
-// at once. The HTTP API is in docs/host.md.
+// of the session to it, pushes the session's news over a WebSocket, ends workers on sign-out
+// and after the idle time, and caps how many run at once. The HTTP API is in docs/host.md.
+//
+// Connections live on one event loop (front_listener.h) and the requests routed to a worker go
+// over connections kept open to it (worker_link.h): no thread waits for a client or a worker.
+// What must block (a password check, starting or ending a worker) runs on a few threads of a
+// BlockingPool behind a bounded queue.
 #pragma once
 
 #include <atomic>
@@ -13,15 +18,15 @@
 #include <thread>
 #include <vector>
 
+#include "host/web/blocking_pool.h"
+#include "host/web/front_listener.h"
 #include "host/web/request_guard.h"
 #include "host/web/session_table.h"
 #include "host/web/sign_in_throttle.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+namespace boost::asio {
+class io_context;
+}
 
 namespace host {
 
@@ -33,16 +38,22 @@ struct ServeOptions {
   double idleMinutes = 30;
   std::string workerBinary;            // the binary to run as `... worker`
   std::vector<std::string> hostNames;  // Host names answered besides the listen address
+  FrontLimits limits;
 };
 
 inline constexpr const char* kSessionCookie = "pavrq_session";
 inline constexpr const char* kCsrfHeader = "X-CSRF-Token";
+// The WebSocket's path and subprotocols: "pavrq", and "csrf.<token>" to carry the CSRF token
+// (a browser cannot add a header to the upgrade).
+inline constexpr const char* kFeedPath = "/api/feed";
+inline constexpr const char* kFeedProtocol = "pavrq";
+inline constexpr const char* kFeedCsrfPrefix = "csrf.";
 
-class FrontServer {
+class FrontServer : public FrontHandler {
  public:
   explicit FrontServer(ServeOptions options);
   // Ends every worker.
-  ~FrontServer();
+  ~FrontServer() override;
   FrontServer(const FrontServer&) = delete;
   FrontServer& operator=(const FrontServer&) = delete;
 
@@ -52,36 +63,47 @@ class FrontServer {
   void serve();
   void stop();
 
+  // FrontHandler
+  bool refused(const HttpRequest& head, HttpResponse& refusal) override;
+  size_t bodyLimit(const HttpRequest& head) override;
+  void serve(HttpRequest request, HttpReply reply) override;
+  std::optional<Accepted> upgrade(const HttpRequest& head, HttpResponse& refusal) override;
+
  private:
   struct Caller {
     std::shared_ptr<UserSession> session;
     std::string csrf;
   };
 
-  void routes();
-  // Refuses a request of another Host, a POST of another origin, not JSON or too large.
-  bool refused(const httplib::Request& req, httplib::Response& res) const;
-  void staticRoutes();
+  void serveFile(const std::string& path, const HttpReply& reply) const;
   // The caller's session, or nullopt with the refusal already answered: 401 without a session,
-  // 403 without the right CSRF token (when `csrf`), the end of a worker that has ended.
-  std::optional<Caller> authenticate(const httplib::Request& req, httplib::Response& res,
-                                     bool csrf);
+  // 403 without the right CSRF token (when `csrf`, compared as sent), the end of a worker that
+  // has ended.
+  std::optional<Caller> authenticate(const HttpRequest& req, HttpResponse& res, bool csrf);
+  // Runs `job` on the blocking pool, unless its client has gone by then; 503 when the pool's
+  // queue is full.
+  void blocking(const HttpRequest& req, const HttpReply& reply, std::function<HttpResponse()> job);
 
-  void login(const httplib::Request& req, httplib::Response& res);
-  void start(const httplib::Request& req, httplib::Response& res);
-  void logout(const httplib::Request& req, httplib::Response& res);
-  void state(const httplib::Request& req, httplib::Response& res);
-  void menu(const httplib::Request& req, httplib::Response& res);
-  void event(const httplib::Request& req, httplib::Response& res);
-  void file(const httplib::Request& req, httplib::Response& res);
+  void login(const HttpRequest& req, const HttpReply& reply);
+  void start(const HttpRequest& req, const HttpReply& reply);
+  void logout(const HttpRequest& req, const HttpReply& reply);
+  void state(const HttpRequest& req, const HttpReply& reply);
+  void menu(const HttpRequest& req, const HttpReply& reply);
+  void event(const HttpRequest& req, const HttpReply& reply);
+  void file(const HttpRequest& req, const HttpReply& reply);
+  HttpResponse startWorker(const Caller& caller, const Workplace& wanted);
 
-  // Passes a request on to the session's worker and its answer back.
-  void forward(const Caller& caller, httplib::Response& res, const std::string& method,
-               const std::string& path, const std::string& body);
+  // Passes a request on to the session's worker and its answer back, through `then` when it
+  // came.
+  void forward(const Caller& caller, const HttpRequest& req, std::string method, std::string target,
+               std::string body, HttpReply reply, std::function<void(HttpResponse&)> then = {});
+  // The worker did not answer: it ended (the user is told so), or it does not respond (502).
+  HttpResponse unreached(const std::shared_ptr<UserSession>& session,
+                         const std::shared_ptr<WorkerProcess>& worker);
   // Tells the user how their worker ended and forgets the session.
   void answerEnded(const std::shared_ptr<UserSession>& session, WorkerProcess::End end,
-                   httplib::Response& res);
-  // Ends the session's worker (if any) and forgets the session with its cookies.
+                   HttpResponse& res);
+  // Ends the session's worker (if any) and forgets the session with its cookies. Blocks.
   void endSession(const std::shared_ptr<UserSession>& session, const char* why);
   // Notes that the session's worker has ended and frees its slot (once).
   void workerEnded(UserSession& session, WorkerProcess::End end);
@@ -89,11 +111,14 @@ class FrontServer {
   void sweep();
 
   const ServeOptions options_;
-  std::unique_ptr<httplib::Server> server_;
+  // First, so that it goes last: the connections, links and timers on it go before it.
+  std::unique_ptr<boost::asio::io_context> io_;
   SessionTable sessions_;
   SignInThrottle throttle_;
   std::unique_ptr<RequestGuard> guard_;
-  int listenSocket_ = -1;  // from bind(), which knows the port
+  std::unique_ptr<FrontListener> listener_;
+  std::unique_ptr<BlockingPool> pool_;
+  std::string socketFolder_;  // the workers' sockets, mode 0700
 
   std::mutex sweepMutex_;
   std::condition_variable sweepWake_;

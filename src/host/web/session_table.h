@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/web/sign_in.h"
+#include "host/web/state_feed.h"
 #include "host/worker/worker_process.h"
 
 namespace host {
@@ -29,6 +30,7 @@ struct UserSession {
   // Under `mutex`.
   std::mutex mutex;
   std::shared_ptr<WorkerProcess> worker;  // null before the start
+  std::shared_ptr<StateFeed> feed;        // the session's news for its pages, with the worker
   Workplace at;                           // where the worker works
   bool holdsSlot = false;                 // the worker counts against the cap
   // How the worker ended, once it has: the next request of the user is told, then the session

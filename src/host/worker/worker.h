@@ -1,14 +1,14 @@
 // The worker process (`pavrq worker`): one signed-in user's session, started by the front
-// process (`pavrq serve`) and reached only by it, over loopback.
+// process (`pavrq serve`) and reached only by it, over a Unix socket in the front's own folder.
 //
 // The front writes one JSON line on the worker's stdin:
-//   {"secret": "...", "db": "sqlite:...", "user": "demo", "company": "C01", "site": "S01",
-//    "warehouse": "01", "idleMinutes": 30}
+//   {"secret": "...", "socket": "/tmp/pavrq-front-.../....sock", "db": "sqlite:...",
+//    "user": "demo", "company": "C01", "site": "S01", "warehouse": "01", "idleMinutes": 30}
 // (the secret and the connection string travel this way, never on the command line). The
-// worker opens the database, sets the GLO: and KEO: variables, calls INIT, listens on
-// 127.0.0.1 on a port of its own choosing and writes one JSON line on stdout: {"port": N}, or
-// {"error": "..."} when it cannot start. From then on it answers only requests that carry
-// the header X-Worker-Secret with the secret:
+// worker opens the database, sets the GLO: and KEO: variables, calls INIT, listens on the Unix
+// socket (in a folder of mode 0700 the front made; no TCP port at all) and writes one JSON line
+// on stdout: {"listening": true}, or {"error": "..."} when it cannot start. From then on it
+// answers only requests that carry the header X-Worker-Secret with the secret:
 //   GET /state[?since=V]   POST /menu {"entry"}   POST /event {"thread", "event"}
 //   GET /file/TOKEN        POST /quit
 // It ends (KILL, then exit) on /quit, after the idle time without requests while no

@@ -86,7 +86,9 @@ int runWorker() {
   };
   const std::string secret = text("secret");
   const std::string user = text("user");
+  const std::string socketPath = text("socket");
   if (secret.size() < 32) return failStart("no secret");
+  if (socketPath.empty()) return failStart("no socket path");
   const auto idleEntry = params.find("idleMinutes");
   const double idleMinutes =
       idleEntry != params.end() && idleEntry->is_number() && idleEntry->get<double>() > 0
@@ -115,14 +117,13 @@ int runWorker() {
   {
     WorkerSession session(sessionVariablesJson(identity.name), mayOpen, {});
     WorkerServer server(session, secret, [ending] { ending->end(kWorkerQuit); });
-    const int port = server.bind();
-    if (port <= 0) {
+    if (!server.bind(socketPath)) {
       pavrq::KILL();
-      return failStart("could not listen on 127.0.0.1");
+      return failStart("could not listen on its socket");
     }
-    tellFront({{"port", port}});
+    tellFront({{"listening", true}});
     logLine("worker for " + identity.user + " at " + identity.company + "/" + identity.site + "/" +
-            identity.warehouse + " listens on 127.0.0.1:" + std::to_string(port));
+            identity.warehouse + " listens on its socket");
 
     std::thread serving([&] { server.serve(); });
     // The front keeps our stdin open while it lives: its end means nobody can reach us.

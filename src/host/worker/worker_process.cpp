@@ -1,7 +1,6 @@
 #include "host/worker/worker_process.h"
 
 #include <fcntl.h>
-#include <httplib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -101,10 +100,9 @@ std::string selfBinary() {
   return ec ? std::string() : self.string();
 }
 
-std::unique_ptr<WorkerProcess> WorkerProcess::start(const std::string& binary,
-                                                    const WorkerParams& params,
-                                                    std::chrono::milliseconds timeout,
-                                                    std::string& error) {
+std::unique_ptr<WorkerProcess> WorkerProcess::start(
+    const std::string& binary, const WorkerParams& params, const std::string& socketPath,
+    boost::asio::io_context& io, std::chrono::milliseconds timeout, std::string& error) {
   Pipe toWorker, fromWorker;
   if (!toWorker.open() || !fromWorker.open()) {
     error = "no pipes for the worker";
@@ -144,6 +142,7 @@ std::unique_ptr<WorkerProcess> WorkerProcess::start(const std::string& binary,
 
   const std::string secret = randomHex(32);
   const nlohmann::json line = {{"secret", secret},
+                               {"socket", socketPath},
                                {"db", params.connection},
                                {"user", params.user},
                                {"company", params.company},
@@ -155,14 +154,15 @@ std::unique_ptr<WorkerProcess> WorkerProcess::start(const std::string& binary,
   if (writeAll(toWorker.write, line.dump() + "\n") &&
       readFirstLine(fromWorker.read, std::chrono::steady_clock::now() + timeout, answer)) {
     const nlohmann::json j = nlohmann::json::parse(answer, nullptr, false);
-    if (j.is_object() && j.contains("port") && j["port"].is_number_integer()) {
-      worker.reset(new WorkerProcess(pid, toWorker.write, j["port"].get<int>(), secret));
+    if (j.is_object() && j.value("listening", false)) {
+      worker.reset(new WorkerProcess(pid, toWorker.write,
+                                     std::make_shared<WorkerLink>(io, socketPath, secret)));
       toWorker.write = -1;  // the worker object keeps it
       return worker;
     }
     error = j.is_object() && j.contains("error") && j["error"].is_string()
                 ? j["error"].get<std::string>()
-                : "the worker gave no port";
+                : "the worker did not say it listens";
   } else {
     error = "the worker did not answer";
   }
@@ -172,10 +172,11 @@ std::unique_ptr<WorkerProcess> WorkerProcess::start(const std::string& binary,
   return nullptr;
 }
 
-WorkerProcess::WorkerProcess(pid_t pid, int stdinFd, int port, std::string secret)
-    : pid_(pid), stdinFd_(stdinFd), port_(port), secret_(std::move(secret)) {}
+WorkerProcess::WorkerProcess(pid_t pid, int stdinFd, std::shared_ptr<WorkerLink> link)
+    : pid_(pid), stdinFd_(stdinFd), link_(std::move(link)) {}
 
 WorkerProcess::~WorkerProcess() {
+  link_->close();
   std::lock_guard lock(mutex_);
   if (reapLocked(false) == End::Running) killLocked();
   if (stdinFd_ >= 0) ::close(stdinFd_);
@@ -202,35 +203,18 @@ WorkerProcess::End WorkerProcess::end() {
   return reapLocked(false);
 }
 
-WorkerProcess::Answer WorkerProcess::request(const std::string& method, const std::string& path,
-                                             const std::string& body,
-                                             std::chrono::milliseconds timeout) {
-  httplib::Client client("127.0.0.1", port_);
-  // Headers and body go out as separate writes: without this each hop waits for a delayed ACK.
-  client.set_tcp_nodelay(true);
-  client.set_connection_timeout(2s);
-  client.set_read_timeout(timeout);
-  client.set_write_timeout(5s);
-  const httplib::Headers headers = {{kWorkerSecretHeader, secret_}};
-  const httplib::Result result = method == "POST"
-                                     ? client.Post(path.c_str(), headers, body, "application/json")
-                                     : client.Get(path.c_str(), headers);
-  Answer a;
-  if (!result) return a;
-  a.reached = true;
-  a.status = result->status;
-  a.body = result->body;
-  a.contentType = result->get_header_value("Content-Type");
-  a.disposition = result->get_header_value("Content-Disposition");
-  return a;
-}
-
 void WorkerProcess::quit(std::chrono::milliseconds grace) {
   if (end() != End::Running) return;
-  (void)request("POST", "/quit", "{}", 2s);
+  WorkerCall bye;
+  bye.method = "POST";
+  bye.target = "/quit";
+  bye.body = "{}";
+  bye.timeout = 2s;
+  (void)link_->requestNow(std::move(bye));
   const auto until = std::chrono::steady_clock::now() + grace;
   while (end() == End::Running && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(10ms);
+  link_->close();
   std::lock_guard lock(mutex_);
   if (reapLocked(false) == End::Running) {
     killLocked();

@@ -1,5 +1,6 @@
 // The front process's side of a worker: starting `pavrq worker` as a child process, handing it
-// its parameters and secret on stdin, talking to it over loopback, and noticing when it ends.
+// its parameters, its socket and its secret on stdin, talking to it over that Unix socket (the
+// connections kept open by its WorkerLink), and noticing when it ends.
 #pragma once
 
 #include <sys/types.h>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+
+#include "host/worker/worker_link.h"
 
 namespace host {
 
@@ -26,16 +29,12 @@ class WorkerProcess {
     Crashed,  // killed by a signal or ended with an unexpected code
   };
 
-  // What the worker answered; `reached` is false when it could not be reached at all.
-  struct Answer {
-    bool reached = false;
-    int status = 0;
-    std::string body, contentType, disposition;
-  };
-
-  // Starts `binary worker` and waits, at most `timeout`, for the port it listens on. Nullptr
-  // with `error` when it does not start (its own reason when it gave one).
+  // Starts `binary worker` listening on a Unix socket at `socketPath` (in a folder only this
+  // user may enter) and waits, at most `timeout`, until it listens; its link runs on `io`.
+  // Nullptr with `error` when it does not start (its own reason when it gave one).
   static std::unique_ptr<WorkerProcess> start(const std::string& binary, const WorkerParams& params,
+                                              const std::string& socketPath,
+                                              boost::asio::io_context& io,
                                               std::chrono::milliseconds timeout,
                                               std::string& error);
   // Kills a worker that still runs.
@@ -44,27 +43,23 @@ class WorkerProcess {
   WorkerProcess& operator=(const WorkerProcess&) = delete;
 
   pid_t pid() const { return pid_; }
-  int port() const { return port_; }
+  const std::shared_ptr<WorkerLink>& link() const { return link_; }
 
   // Whether it still runs (it is reaped when it has ended), and how it ended.
   End end();
 
-  // One request to the worker (`method` "GET" or "POST", JSON body for POST).
-  Answer request(const std::string& method, const std::string& path, const std::string& body,
-                 std::chrono::milliseconds timeout);
-
-  // Asks it to quit (it calls KILL), waits at most `grace` for it to end, else kills it.
+  // Asks it to quit (it calls KILL), waits at most `grace` for it to end, else kills it. Blocks:
+  // never on the event loop.
   void quit(std::chrono::milliseconds grace);
 
  private:
-  WorkerProcess(pid_t pid, int stdinFd, int port, std::string secret);
+  WorkerProcess(pid_t pid, int stdinFd, std::shared_ptr<WorkerLink> link);
   End reapLocked(bool wait);
   void killLocked();
 
   const pid_t pid_;
   int stdinFd_;  // kept open: the worker ends when it closes
-  const int port_;
-  const std::string secret_;
+  const std::shared_ptr<WorkerLink> link_;
   std::mutex mutex_;
   End end_ = End::Running;
 };

@@ -1,5 +1,7 @@
-// The worker's HTTP side: a WorkerSession served on 127.0.0.1 to whoever holds the secret
-// (the front process). See worker.h for the endpoints.
+// The worker's side of its transport: a WorkerSession served over HTTP on a Unix socket in the
+// front's private folder, to whoever holds the secret (the front process). The front keeps a
+// few connections open; each is served by a thread of its own, since a request may wait for a
+// procedure. See worker.h for the endpoints.
 #pragma once
 
 #include <atomic>
@@ -10,37 +12,33 @@
 
 #include "host/worker/worker_session.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace host {
 
 class WorkerServer {
  public:
-  // `onQuit` is called (on an HTTP thread) when the front asks the worker to quit.
+  // At most this many connections at once; the front keeps fewer.
+  static constexpr int kConnections = 16;
+
+  // `onQuit` is called (on a connection's thread) when the front asks the worker to quit.
   WorkerServer(WorkerSession& session, std::string secret, std::function<void()> onQuit);
   ~WorkerServer();
   WorkerServer(const WorkerServer&) = delete;
   WorkerServer& operator=(const WorkerServer&) = delete;
 
-  // Binds a free port on 127.0.0.1; the port, or -1.
-  int bind();
-  // Serves until stop(); returns then.
+  // Listens on a Unix socket at `path` (readable and writable by this user only); false when it
+  // cannot.
+  bool bind(const std::string& path);
+  // Serves until stop(); returns then, with every connection ended.
   void serve();
   void stop();
 
   // When the last request came (the idle clock).
   std::chrono::steady_clock::time_point lastRequest() const;
 
- private:
-  void routes();
+  struct Impl;
 
-  WorkerSession& session_;
-  const std::string secret_;
-  std::unique_ptr<httplib::Server> server_;
-  const std::function<void()> onQuit_;
-  std::atomic<int64_t> lastRequest_;
+ private:
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace host
