@@ -487,7 +487,8 @@ function setStatus(key, text) {
 }
 
 function handleFailure(e) {
-  if (e instanceof ApiError && e.sessionLost) return sessionLost(e);
+  // A frame already gone was told why by the first answer that said so.
+  if (e instanceof ApiError && e.sessionLost) return ui.frame ? sessionLost(e) : undefined;
   notice(e.message, "error", "request");
 }
 
@@ -688,12 +689,15 @@ function schedulePoll(delay) {
 }
 
 async function poll() {
-  if (!ui.frame) return;
+  const frame = ui.frame;
+  if (!frame) return;
   if (ui.pending > 0 || document.hidden) return schedulePoll();
   try {
     const session = await api.state();
+    if (ui.frame !== frame) return; // the frame went meanwhile: its answer is told already
     if (ui.pending === 0) applySession(sessionOf(session) ?? session);
   } catch (e) {
+    if (ui.frame !== frame) return;
     if (e instanceof ApiError && e.sessionLost) return sessionLost(e);
   }
   schedulePoll();
