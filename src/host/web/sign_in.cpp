@@ -9,10 +9,10 @@ namespace host {
 
 namespace {
 
-// Each check takes tens of megabytes for a moment: a burst of attempts takes turns rather than
-// exhausting the memory.
-std::counting_semaphore<2>& hashingTurns() {
-  static std::counting_semaphore<2> turns(2);
+// Each check takes 64 MiB for a moment: one at a time, so that a burst of attempts takes turns
+// and the front stays well under 100 MB, rather than a few of them at once exhausting memory.
+std::binary_semaphore& hashingTurns() {
+  static std::binary_semaphore turns(1);
   return turns;
 }
 
