@@ -23,10 +23,12 @@ constexpr const char* kShellPolicy =
     "img-src 'self' data: blob:; connect-src 'self'; object-src 'none'; base-uri 'none'; "
     "frame-ancestors 'none'; form-action 'self'";
 
-// The threads of the event loop, and of the work that blocks.
-int loopThreads() {
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 2, 4);
-}
+// The event loop runs on one thread: what the front does for a request is small (what blocks
+// goes to the pool), and on several threads each step of a round trip (the client's
+// connection, the worker's link) could go to another thread, a wake-up each, which about
+// doubled the round trip.
+constexpr int kLoopThreads = 1;
+// The threads of the work that blocks.
 constexpr int kBlockingThreads = 8;
 constexpr size_t kBlockingQueue = 256;
 
@@ -80,7 +82,7 @@ void FrontServer::serve() {
   }
   auto work = boost::asio::make_work_guard(*io_);
   std::vector<std::thread> loop;
-  for (int i = 0; i < loopThreads(); ++i) loop.emplace_back([this] { io_->run(); });
+  for (int i = 0; i < kLoopThreads; ++i) loop.emplace_back([this] { io_->run(); });
   sweeper_ = std::thread([this] { sweep(); });
   listener_->start();
   sweeper_.join();  // returns once stop() was called

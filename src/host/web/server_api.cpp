@@ -293,10 +293,7 @@ void FrontServer::state(const HttpRequest& req, const HttpReply& reply) {
   if (!since) {
     return forward(*caller, req, "GET", "/state", "", reply,
                    [csrf = caller->csrf](HttpResponse& r) {
-                     if (r.status != 200) return;
-                     json body = json::parse(r.body, nullptr, false);
-                     if (body.is_object())
-                       answerJson(r, 200, stateForBrowser(std::move(body), csrf));
+                     if (r.status == 200) r.body = stateForBrowser(r.body, csrf);
                    });
   }
   uint64_t version = 0;
@@ -306,10 +303,10 @@ void FrontServer::state(const HttpRequest& req, const HttpReply& reply) {
   // Waits on the feed's timer, not on a thread; the feed asks the worker once for everybody.
   const bool waiting = feed->waitAfter(
       version, kPollWait,
-      [this, session = caller->session, csrf = caller->csrf, reply](const json* state) {
+      [this, session = caller->session, csrf = caller->csrf, reply](const std::string* state) {
         HttpResponse r;
         if (state) {
-          answerJson(r, 200, stateForBrowser(*state, csrf));
+          answerJsonText(r, 200, stateForBrowser(*state, csrf));
         } else {
           std::optional<WorkerProcess::End> ended;
           {

@@ -5,17 +5,24 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
-#include "host/protocol/protocol.h"
+#include "host/protocol/state_text.h"
 
 namespace host {
 
 namespace net = boost::asio;
-using nlohmann::json;
-
-json stateForBrowser(json state, const std::string& csrf) {
-  state["started"] = true;
-  state["csrf"] = csrf;
-  return state;
+std::string stateForBrowser(std::string_view state, const std::string& csrf) {
+  while (!state.empty() && state.back() != '}') state.remove_suffix(1);
+  if (state.empty()) state = "{}";
+  state.remove_suffix(1);
+  std::string out;
+  out.reserve(state.size() + csrf.size() + 32);
+  out += state;
+  // A later member of the same name wins when the page reads it: these are the front's own.
+  if (state.find_first_not_of(" \t\r\n{") != std::string_view::npos) out += ',';
+  out += "\"started\":true,\"csrf\":";
+  appendJsonString(out, csrf);
+  out += '}';
+  return out;
 }
 
 namespace {
@@ -39,7 +46,7 @@ struct StateFeed::Impl : std::enable_shared_from_this<StateFeed::Impl> {
 
   void subscribe(std::shared_ptr<PushSink> sink, std::string csrf) {
     if (ended) return sink->close();
-    if (have) sink->push(wireText(stateForBrowser(state, csrf)));
+    if (have) sink->push(stateForBrowser(state, csrf));
     sockets.push_back({sink, std::move(csrf)});
     count = static_cast<int>(sockets.size());
     watch();
@@ -94,15 +101,11 @@ struct StateFeed::Impl : std::enable_shared_from_this<StateFeed::Impl> {
       });
       return;
     }
-    json s = a.status == 200 ? json::parse(a.body, nullptr, false) : json();
-    if (s.is_object()) {
-      const uint64_t v = s.value("version", uint64_t{0});
-      if (!have || v != version) {
-        have = true;
-        version = v;
-        state = std::move(s);
-        publish();
-      }
+    if (a.status == 200 && a.stateVersion && (!have || *a.stateVersion != version)) {
+      have = true;
+      version = *a.stateVersion;
+      state = a.body;
+      publish();
     }
     // Again once the pace allows (at once it would only repeat a busy worker's every step).
     pace.expires_after(kPace);
@@ -114,7 +117,7 @@ struct StateFeed::Impl : std::enable_shared_from_this<StateFeed::Impl> {
   void publish() {
     for (const Socket& s : sockets)
       if (const std::shared_ptr<PushSink> sink = s.sink.lock())
-        sink->push(wireText(stateForBrowser(state, s.csrf)));
+        sink->push(stateForBrowser(state, s.csrf));
     for (auto it = waiters.begin(); it != waiters.end();) {
       if (version <= it->since) {
         ++it;
@@ -151,7 +154,7 @@ struct StateFeed::Impl : std::enable_shared_from_this<StateFeed::Impl> {
   std::list<Waiter> waiters;
   std::atomic<int> count{0};
   std::atomic<size_t> waiting{0};
-  json state;
+  std::string state;  // the worker's text
   uint64_t version = 0;
   bool have = false, watching = false, ended = false;
 };
@@ -174,7 +177,7 @@ bool StateFeed::waitAfter(uint64_t since, std::chrono::milliseconds wait, Answer
     return false;
   }
   net::post(impl_->strand, [impl = impl_, since, wait, answer = std::move(answer)]() mutable {
-    impl->waitAfter(since, wait, [impl, answer = std::move(answer)](const json* s) {
+    impl->waitAfter(since, wait, [impl, answer = std::move(answer)](const std::string* s) {
       impl->waiting.fetch_sub(1);
       answer(s);
     });

@@ -10,8 +10,8 @@
 #include <functional>
 #include <list>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/web/front_listener.h"
@@ -23,9 +23,10 @@ class io_context;
 
 namespace host {
 
-// The session state as one browser gets it: started, with that browser's CSRF token (a page
-// loaded again gets it back this way; only the same origin can read it).
-nlohmann::json stateForBrowser(nlohmann::json state, const std::string& csrf);
+// The session state as one browser gets it: the worker's text (a JSON object) with "started"
+// and that browser's CSRF token written in at its end (a page loaded again gets the token back
+// this way; only the same origin can read it). Nothing of the state is read or written again.
+std::string stateForBrowser(std::string_view state, const std::string& csrf);
 
 class StateFeed : public std::enable_shared_from_this<StateFeed> {
  public:
@@ -40,9 +41,10 @@ class StateFeed : public std::enable_shared_from_this<StateFeed> {
 
   // A WebSocket of a browser with its CSRF token: it gets the state now and each newer one.
   void subscribe(std::shared_ptr<PushSink> sink, std::string csrf);
-  // A poll: `answer` gets the first state newer than `since`, else the latest after `wait`, or
-  // nullptr when the session ends first. False (nothing kept) when too many polls wait.
-  using Answer = std::function<void(const nlohmann::json* state)>;
+  // A poll: `answer` gets the first state newer than `since` (the worker's text), else the
+  // latest after `wait`, or nullptr when the session ends first. False (nothing kept) when too
+  // many polls wait.
+  using Answer = std::function<void(const std::string* state)>;
   bool waitAfter(uint64_t since, std::chrono::milliseconds wait, Answer answer);
   // Whether a WebSocket of the session is open.
   bool listened() const;

@@ -18,6 +18,8 @@
 namespace host {
 
 inline constexpr const char* kWorkerSecretHeader = "X-Worker-Secret";
+// The version of the session state a /state answer carries, so that the front need not read it.
+inline constexpr const char* kStateVersionHeader = "X-State-Version";
 
 // How a worker ended, as its exit code: the front tells a crash from these.
 enum WorkerExit : int {

@@ -5,6 +5,7 @@
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <charconv>
 #include <deque>
 #include <future>
 #include <vector>
@@ -34,6 +35,13 @@ struct Waiting {
   WorkerCall call;
   WorkerLink::Done done;
 };
+
+std::optional<uint64_t> versionOf(std::string_view text) {
+  uint64_t v = 0;
+  const auto [at, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (text.empty() || ec != std::errc() || at != text.data() + text.size()) return std::nullopt;
+  return v;
+}
 
 }  // namespace
 
@@ -152,6 +160,8 @@ struct WorkerLink::Impl : std::enable_shared_from_this<WorkerLink::Impl> {
                        a.status = static_cast<int>(msg.result_int());
                        a.contentType = std::string(msg[http::field::content_type]);
                        a.disposition = std::string(msg[http::field::content_disposition]);
+                       const auto shown = msg[kStateVersionHeader];
+                       a.stateVersion = versionOf({shown.data(), shown.size()});
                        const bool keep = msg.keep_alive();
                        a.body = std::move(msg.body());
                        finished(std::move(a), keep);

@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace boost::asio {
@@ -24,6 +26,7 @@ struct WorkerAnswer {
   bool abandoned = false;   // dropped: its client went away before its turn
   int status = 0;
   std::string body, contentType, disposition;
+  std::optional<uint64_t> stateVersion;  // of a session state, as the worker said it
 };
 
 struct WorkerCall {

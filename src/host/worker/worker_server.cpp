@@ -143,13 +143,18 @@ struct WorkerServer::Impl {
 
   void state(std::string_view target, HttpResponse& res) {
     const size_t q = target.find("?since=");
-    if (q == std::string_view::npos) return answerJsonText(res, 200, session.state());
+    uint64_t shown = 0;
+    if (q == std::string_view::npos) {
+      answerJsonText(res, 200, session.state(&shown));
+      return res.setHeader(kStateVersionHeader, std::to_string(shown));
+    }
     const std::string_view since = target.substr(q + 7);
     uint64_t version = 0;
     const auto [at, ec] = std::from_chars(since.data(), since.data() + since.size(), version);
     if (since.empty() || ec != std::errc() || at != since.data() + since.size())
       return answerError(res, 400, "since: se espera un número de versión");
-    answerJsonText(res, 200, session.stateAfter(version, kPollWait));
+    answerJsonText(res, 200, session.stateAfter(version, kPollWait, &shown));
+    res.setHeader(kStateVersionHeader, std::to_string(shown));
   }
 
   void file(std::string_view token, HttpResponse& res) {

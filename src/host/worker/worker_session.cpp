@@ -84,7 +84,7 @@ void WorkerSession::appendThreadsLocked(std::string& out, uint64_t& versionSum) 
   out += ']';
 }
 
-std::string WorkerSession::stateWith(std::string_view extra) {
+std::string WorkerSession::stateWith(std::string_view extra, uint64_t* shown) {
   std::string out;
   out.reserve(head_.size() + 16384);
   out += head_;
@@ -94,13 +94,14 @@ std::string WorkerSession::stateWith(std::string_view extra) {
   appendThreadsLocked(out, sum);
   out += ",\"version\":";
   out += std::to_string(retired_ + sum);
+  if (shown) *shown = retired_ + sum;
   out += extra;
   out += '}';
   return out;
 }
 
-std::string WorkerSession::state() {
-  return stateWith({});
+std::string WorkerSession::state(uint64_t* shown) {
+  return stateWith({}, shown);
 }
 
 uint64_t WorkerSession::version() {
@@ -110,12 +111,13 @@ uint64_t WorkerSession::version() {
   return sum;
 }
 
-std::string WorkerSession::stateAfter(uint64_t since, std::chrono::milliseconds wait) {
+std::string WorkerSession::stateAfter(uint64_t since, std::chrono::milliseconds wait,
+                                      uint64_t* shown) {
   using namespace std::chrono_literals;
   const auto until = std::chrono::steady_clock::now() + wait;
   while (version() <= since && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(20ms);
-  return state();
+  return state(shown);
 }
 
 WorkerSession::Answer WorkerSession::open(std::string_view entryText) {

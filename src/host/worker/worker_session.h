@@ -54,10 +54,11 @@ class WorkerSession {
   WorkerSession(const WorkerSession&) = delete;
   WorkerSession& operator=(const WorkerSession&) = delete;
 
-  // The session state as JSON text: each thread's state goes in as its display wrote it.
-  std::string state();
+  // The session state as JSON text: each thread's state goes in as its display wrote it. Its
+  // version goes into `shown` when given.
+  std::string state(uint64_t* shown = nullptr);
   // The state once its version is above `since`, or after `wait` (a poll that waits for news).
-  std::string stateAfter(uint64_t since, std::chrono::milliseconds wait);
+  std::string stateAfter(uint64_t since, std::chrono::milliseconds wait, uint64_t* shown = nullptr);
   // Starts the entry's procedure on a thread of its own; 404 for an entry that does not exist
   // or opens nothing, 403 for one that is disabled.
   Answer open(std::string_view entryText);
@@ -81,7 +82,7 @@ class WorkerSession {
   };
 
   // The state with `extra` (members, each after a comma) written in at its end.
-  std::string stateWith(std::string_view extra);
+  std::string stateWith(std::string_view extra, uint64_t* shown = nullptr);
   // Appends the threads' states under the lock; drops those whose end was shown.
   void appendThreadsLocked(std::string& out, uint64_t& versionSum);
   uint64_t version();
