@@ -100,6 +100,23 @@ i = inproc.get("BM_TypeIntoAForm/real_time")
 row("ui_round_trip", s["median_us"] / i["median_us"] if s and i else None, 1.5,
     "medians of single round trips")
 
+# --- The front under 1,000 held sockets and 1,000 long requests of one session, and under
+# 10,000 sign-ins with names of a megabyte: figures against their ceilings. ---
+load = subprocess.run([os.path.join(build, "bench", "front_load_bench")], capture_output=True,
+                      text=True)
+figures = dict(re.findall(r"^(front_\w+) ([0-9.]+)$", load.stdout, re.M))
+
+
+def figure(name, ceiling):
+    return float(figures[name]) / ceiling if name in figures else None
+
+
+row("front_loaded_round_trip_p95", figure("front_load_p95_ms", 50.0), 1.0,
+    "another user's p95 against 50 ms")
+row("front_loaded_shell_failures", figure("front_shell_failures", 1.0), 0, "GET / not answered")
+row("front_loaded_memory", figure("front_load_peak_mb", 100.0), 1.0, "peak against 100 MB")
+row("front_long_names_memory", figure("front_names_peak_mb", 100.0), 1.0, "peak against 100 MB")
+
 # --- The other benchmarks with a goal in docs/benchmarks.md. ---
 queries = gbench("queries_bench", repetitions=3, min_time=0.1)
 words = ["generales", "generadas", "asignadas", "con_cotizacion", "con_orden_de_compra",

@@ -1,10 +1,7 @@
 // The front under load and attack, as processes on loopback: slow and held sockets, floods of
 // polls from one session, the cap on connections per address, the WebSocket's upgrade checks
 // and its pushes, and workers reachable only through their private Unix sockets.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -19,13 +16,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <thread>
 
 #include "host/server_fixture.h"
+#include "support/loopback.h"
 
 namespace {
 
@@ -34,68 +31,14 @@ using nlohmann::json;
 using servertest::Answer;
 using servertest::Browser;
 using Front = servertest::ServerTest;
+using testsupport::closedWithin;
+using testsupport::connectFrom;
+using testsupport::sendAll;
+using testsupport::statusWithin;
 
 namespace beast = boost::beast;
 namespace websocket = boost::beast::websocket;
 namespace net = boost::asio;
-
-// A loopback socket from 127.0.0.`from` (every 127/8 address is this machine), connected to the
-// front; -1 when it could not be made.
-int connectFrom(int port, int from) {
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(0x7f000000u | static_cast<uint32_t>(from));
-  sockaddr_in remote{};
-  remote.sin_family = AF_INET;
-  remote.sin_port = htons(static_cast<uint16_t>(port));
-  remote.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool sendAll(int fd, const std::string& text) {
-  return send(fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
-}
-
-// Whether the peer closed the socket within `wait` (nothing more to read).
-bool closedWithin(int fd, std::chrono::milliseconds wait) {
-  const auto until = std::chrono::steady_clock::now() + wait;
-  char buffer[4096];
-  while (std::chrono::steady_clock::now() < until) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) return true;
-  }
-  return false;
-}
-
-// The status line's code of what is read from `fd` within `wait`; 0 when none came.
-int statusWithin(int fd, std::chrono::milliseconds wait) {
-  std::string answer;
-  const auto until = std::chrono::steady_clock::now() + wait;
-  char buffer[4096];
-  while (answer.find("\r\n") == std::string::npos && std::chrono::steady_clock::now() < until) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    answer.append(buffer, static_cast<size_t>(n));
-  }
-  return answer.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(answer.c_str() + 9) : 0;
-}
-
-std::string statusField(pid_t pid, const std::string& field) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field + ":", 0) == 0) return line.substr(field.size() + 1);
-  return "";
-}
 
 // The inodes of the process's sockets.
 std::set<std::string> socketInodes(pid_t pid) {
@@ -247,8 +190,8 @@ TEST_F(Front, CapsTheConnectionsOfOneAddress) {
 
 // 1,000 sockets that send half a request line and hold it, and 1,000 polls at once from one
 // session that wait for news that does not come: another user's requests go on being answered,
-// the shell is served, and the held sockets are closed by their deadline. The round trips'
-// 95th percentile and the front's memory are printed (docs/benchmarks.md keeps them).
+// the shell is served, and the held sockets are closed by their deadline. How fast, and the
+// front's memory meanwhile, front_load_bench measures.
 TEST_F(Front, HeldSocketsAndAFloodOfPollsLeaveOtherUsersServed) {
   rlimit files{};
   getrlimit(RLIMIT_NOFILE, &files);
@@ -285,25 +228,15 @@ TEST_F(Front, HeldSocketsAndAFloodOfPollsLeaveOtherUsersServed) {
     polls.push_back(fd);
   }
 
-  std::vector<double> micros;
-  for (int i = 0; i < 60; ++i) {
-    const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) {
     const Answer a = other.event(
         probe["id"], {{"event", "accept"}, {"control", "?Nota"}, {"value", std::to_string(i)}});
-    micros.push_back(
-        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-            .count());
     ASSERT_EQ(a.status, 200) << a.text;
     EXPECT_EQ(servertest::control(servertest::threadOf(a.body, "&Automaticas")["windows"][0],
                                   "?Eco")["value"],
               "Nota: " + std::to_string(i));
   }
   EXPECT_EQ(other.get("/").status, 200);
-  std::sort(micros.begin(), micros.end());
-  std::cout << "[ figures  ] round trip under load: median " << micros[micros.size() / 2]
-            << " us, p95 " << micros[micros.size() * 95 / 100] << " us; front VmRSS"
-            << statusField(front->pid(), "VmRSS") << ", VmHWM" << statusField(front->pid(), "VmHWM")
-            << std::endl;
 
   // Every poll is answered: the state after its wait, or refused at once beyond the session's
   // share of waiting polls.
