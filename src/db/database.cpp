@@ -7,6 +7,7 @@
 #include "db/detail/sql_text.h"
 #include "db/detail/sqlite_rows.h"
 #include "db/fold.h"
+#include "db/row_changes.h"
 #include "db/table.h"
 
 namespace db {
@@ -204,6 +205,8 @@ Status open(std::string_view connectionString) {
     configuredBackend = b;
     ++generation;
   }
+  // What readers keep of the tables came from the database before.
+  detail::noteEveryTableWritten();
   Status err;
   if (!detail::session(err)) return err;
   return Status::OK();
@@ -249,7 +252,10 @@ Status exec(std::string_view statement) {
   detail::Session* s = detail::session(err);
   if (!s) return err;
   detail::countStatement();
-  if (!detail::isQuery(statement)) detail::countWrite();
+  if (!detail::isQuery(statement)) {
+    detail::countWrite();
+    detail::noteEveryTableWritten();
+  }
   try {
     s->sql << std::string(statement);
   } catch (const std::exception& e) {

@@ -12,6 +12,7 @@
 #include "db/detail/sql_text.h"
 #include "db/detail/sqlite_rows.h"
 #include "db/fault_plan.h"
+#include "db/row_changes.h"
 
 namespace db {
 
@@ -422,6 +423,7 @@ Status Table::insert() {
     for (size_t i = 0; i < p->in.size(); ++i) loadSlot(p->in[i], *this, p->inSource[i]);
     p->execute();
     rememberIdentity();
+    detail::noteRowWritten(decl_, identity_);
   } catch (const std::exception& e) {
     return fail(detail::fromDriver(e));
   }
@@ -476,7 +478,11 @@ Status Table::update() {
     if (p->st->get_affected_rows() == 0)
       return fail(
           Status(Code::NotFound, "the " + decl_.name() + " row to change no longer exists"));
+    // A changed primary key moves the row: both names are written.
+    const std::vector<std::string> was = identity_;
+    detail::noteRowWritten(decl_, identity_);
     rememberIdentity();
+    if (identity_ != was) detail::noteRowWritten(decl_, identity_);
   } catch (const std::exception& e) {
     return fail(detail::fromDriver(e));
   }
@@ -508,6 +514,7 @@ Status Table::remove() {
     if (p->st->get_affected_rows() == 0)
       return fail(
           Status(Code::NotFound, "the " + decl_.name() + " row to delete no longer exists"));
+    detail::noteRowWritten(decl_, identity_);
     haveIdentity_ = false;
   } catch (const std::exception& e) {
     return fail(detail::fromDriver(e));
@@ -623,7 +630,11 @@ Status Table::sql(std::string_view statement) {
   extra_.clear();
   if (Status f = planned(FaultOp::Sql); !f.ok()) return f;
   detail::countStatement();
-  if (!detail::isQuery(statement)) detail::countWrite();
+  if (!detail::isQuery(statement)) {
+    detail::countWrite();
+    // A statement may write any table and names no row.
+    detail::noteEveryTableWritten();
+  }
   try {
     if (!detail::returnsRows(statement)) {
       s->sql << std::string(statement);

@@ -2,8 +2,16 @@
 
 #include "db/detail/session.h"
 #include "db/fault_plan.h"
+#include "db/row_changes.h"
 
 namespace db {
+
+namespace {
+// Notes the end of the transaction once its COMMIT or ROLLBACK has run, whichever way it went.
+struct TransactionEnd {
+  ~TransactionEnd() { detail::noteTransactionEnded(); }
+};
+}  // namespace
 
 Transaction::Transaction(std::initializer_list<const Table*> tables, int waitMs) {
   std::vector<std::string> names;
@@ -65,11 +73,13 @@ void Transaction::begin(const std::vector<std::string>& names, int waitMs) {
   }
   s->transactionDepth = 1;
   active_ = true;
+  detail::noteTransactionBegun();
 }
 
 Status Transaction::commit() {
   if (!active_) return Status(Code::BadRequest, "no transaction to commit");
   active_ = false;
+  const TransactionEnd noted;
   Status err;
   detail::Session* s = detail::session(err);
   if (!s) return err;
@@ -102,6 +112,7 @@ Status Transaction::commit() {
 Status Transaction::rollback() {
   if (!active_) return Status::OK();
   active_ = false;
+  const TransactionEnd noted;
   Status err;
   detail::Session* s = detail::session(err);
   if (!s) return err;

@@ -1,0 +1,30 @@
+// Rows of a query read straight from the driver, value by value, for a reader that keeps many
+// of them in a form of its own (the sorted keys of a list): no record buffer and no copy of a
+// value, which is what reading a million rows through a table would cost most.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "db/status.h"
+
+namespace db {
+
+struct ScanValue {
+  enum class Kind {
+    Null,
+    Number,  // an integer or floating-point value
+    Text,    // a text that the database compares byte by byte
+    Other,   // anything else (a blob, a padded character type): no byte order to rely on
+  };
+  Kind kind = Kind::Null;
+  double number = 0;
+  std::string_view text;  // the value as the driver gave it (also for numbers on PostgreSQL)
+};
+
+// Runs a query on this thread's connection and hands each row's values to `each`, valid until
+// it returns; `each` answers false to stop early (not an error). The rows count as read.
+Status scanRows(std::string_view statement,
+                const std::function<bool(const ScanValue* values, int count)>& each);
+
+}  // namespace db
