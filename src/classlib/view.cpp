@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classlib/view_keys.h"
 #include "db/literal.h"
 #include "runtime/text.h"
 
@@ -263,54 +264,65 @@ BrowseView::Plan BrowseView::makePlan() {
 
 db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir, int want,
                                 std::vector<ViewRow>& out) {
+  if (std::optional<db::Status> st = readRowsByKeys(plan, from, dir, want, out)) return *st;
   Position pos = from;
   int limit = want;
-  const bool hooks = fill_ || capture_ || !plan.perRow.empty();
   while (want > 0) {
     std::vector<std::string> conditions = plan.conditions;
     conditions.push_back(positionCondition(plan.terms, pos.values, pos.count, pos.inclusive, dir));
     lastStatement_ = pageStatement(main_.decl(), plan.terms, conditions, dir, limit);
-    if (db::Status st = main_.sql(lastStatement_); !st.ok()) return st;
-    // The whole batch is read before the hooks run, so that they may read other tables while
-    // no statement of ours is open.
     std::vector<ViewRow> batch;
-    db::Status st;
-    while ((st = main_.next()).ok()) {
-      ViewRow r;
-      r.record = RecordCopy::of(main_);
-      r.orderValues = main_.extraColumns();
-      r.key = bufferKey();
-      if (r.orderValues.size() != plan.terms.size())
-        return badRequest("the list's statement gave no order values: " + lastStatement_);
-      batch.push_back(std::move(r));
-    }
-    if (st.code() != db::Code::EndOfData) return st;
+    if (db::Status st = readBatch(plan, batch); !st.ok()) return st;
     // The rows ended when the batch came back short.
     const bool ended = static_cast<int>(batch.size()) < limit || batch.empty();
     if (!ended)
       pos = Position{batch.back().orderValues, static_cast<int>(plan.terms.size()), false};
-    for (ViewRow& r : batch) {
-      if (want == 0) break;
-      if (hooks) r.record.restore(main_);
-      if (fill_) fill_();
-      bool pass = true;
-      for (const rt::expr::Expr& e : plan.perRow) {
-        rt::expr::Result<bool> verdict = rt::expr::test(e, rowNames_);
-        if (!verdict.ok())
-          return badRequest("filter " + filterText_ + ": " + verdict.status().message());
-        if (!*verdict) {
-          pass = false;
-          break;
-        }
-      }
-      if (!pass) continue;
-      if (capture_) capture_(r);
-      out.push_back(std::move(r));
-      --want;
-    }
+    if (db::Status st = admit(plan, batch, want, out); !st.ok()) return st;
     if (ended) break;
     // Rows the per-row filter leaves out are read in growing batches.
     limit = plan.perRow.empty() ? want : std::min(std::max(want, limit * 2), 1024);
+  }
+  return db::Status::OK();
+}
+
+db::Status BrowseView::readBatch(const Plan& plan, std::vector<ViewRow>& batch) {
+  if (db::Status st = main_.sql(lastStatement_); !st.ok()) return st;
+  // The whole batch is read before the hooks run, so that they may read other tables while
+  // no statement of ours is open.
+  db::Status st;
+  while ((st = main_.next()).ok()) {
+    ViewRow r;
+    r.record = RecordCopy::of(main_);
+    r.orderValues = main_.extraColumns();
+    r.key = bufferKey();
+    if (r.orderValues.size() != plan.terms.size())
+      return badRequest("the list's statement gave no order values: " + lastStatement_);
+    batch.push_back(std::move(r));
+  }
+  return st.code() == db::Code::EndOfData ? db::Status::OK() : st;
+}
+
+db::Status BrowseView::admit(const Plan& plan, std::vector<ViewRow>& batch, int& want,
+                             std::vector<ViewRow>& out) {
+  const bool hooks = fill_ || capture_ || !plan.perRow.empty();
+  for (ViewRow& r : batch) {
+    if (want == 0) break;
+    if (hooks) r.record.restore(main_);
+    if (fill_) fill_();
+    bool pass = true;
+    for (const rt::expr::Expr& e : plan.perRow) {
+      rt::expr::Result<bool> verdict = rt::expr::test(e, rowNames_);
+      if (!verdict.ok())
+        return badRequest("filter " + filterText_ + ": " + verdict.status().message());
+      if (!*verdict) {
+        pass = false;
+        break;
+      }
+    }
+    if (!pass) continue;
+    if (capture_) capture_(r);
+    out.push_back(std::move(r));
+    --want;
   }
   return db::Status::OK();
 }

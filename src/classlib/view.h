@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,9 @@
 #include "runtime/expr/expr.h"
 
 namespace classlib {
+
+class SortedKeys;
+struct ViewKeys;
 
 enum class LocatorKind {
   None,
@@ -61,6 +65,7 @@ struct ViewRow {
 class BrowseView {
  public:
   explicit BrowseView(db::Table& main);
+  ~BrowseView();
   BrowseView(const BrowseView&) = delete;
   BrowseView& operator=(const BrowseView&) = delete;
 
@@ -181,6 +186,12 @@ class BrowseView {
   // The primary-key values of the buffer, and the page row that has them (-1 when none).
   std::vector<std::string> bufferKey() const;
   int find(const std::vector<std::string>& key) const;
+  // How many bytes the sorted keys of an order no index serves may take (view_keys.h); an order
+  // whose keys would take more is read as the database sorts it, page by page. 0: never.
+  void setSortedKeysLimit(size_t bytes);
+  // What the sorted keys of the order in use take now (0 when the view keeps none).
+  size_t sortedKeysBytes() const;
+
   // The statement of the last page read, for messages.
   const std::string& lastStatement() const { return lastStatement_; }
 
@@ -216,6 +227,19 @@ class BrowseView {
   // index of the first row at or after `from` (rows.size() when none is).
   db::Status fillFrom(const Plan& plan, const Position& from, int size, int& firstAt);
   int locatorTerm(const Plan& plan) const;
+  // Runs the page statement in lastStatement_ and reads its rows with their order values.
+  db::Status readBatch(const Plan& plan, std::vector<ViewRow>& batch);
+  // Runs the fill hook and the per-row filter on the rows of a batch in turn, moving those that
+  // pass into `out` until `want` is down to 0.
+  db::Status admit(const Plan& plan, std::vector<ViewRow>& batch, int& want,
+                   std::vector<ViewRow>& out);
+  // readRows through the sorted keys of the order (view_keys.cpp); nothing when the order is
+  // read as the database sorts it.
+  std::optional<db::Status> readRowsByKeys(const Plan& plan, const Position& from, int dir,
+                                           int want, std::vector<ViewRow>& out);
+  SortedKeys* keysFor(const Plan& plan);
+  bool servedByIndex(const Plan& plan) const;
+  std::string keyCondition(const std::vector<std::vector<std::string>>& keys) const;
 
   db::Table& main_;
   std::vector<db::Table*> related_;
@@ -235,6 +259,8 @@ class BrowseView {
   Refill refill_ = Refill::OnRestore;
   std::function<void(ViewRow&)> capture_;
   std::function<std::string()> sqlCondition_;
+
+  std::unique_ptr<ViewKeys> keys_;  // the sorted keys of an order no index serves
 
   std::vector<ViewRow> rows_;
   std::string pageOrder_;  // the order the page was read in; another order starts afresh

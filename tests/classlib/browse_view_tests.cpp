@@ -405,21 +405,24 @@ TEST_F(MillionRows, KeyOrderMovesReadAboutOnePage) {
 }
 
 // Without a range: on SQLite a range over every row would walk its index and fetch each row
-// (bench/browse_bench.cpp measures that case).
-TEST_F(MillionRows, OrderExpressionMovesReadAboutOnePage) {
+// (bench/browse_bench.cpp measures that case). An order no index serves reads the keys of every
+// row once, when it is applied; each move after that reads a page.
+TEST_F(MillionRows, OrderExpressionReadsTheKeysOnceThenAboutOnePage) {
   BigRows t;
   BrowseView v(t);
   v.addOrder(&t.BRMLLAVE, LocatorKind::Step, "BRM:NOMBRE");
   const int size = 20;
+  expectOnePageEach(v, {{"open", [&] { return v.readPage(Page::First, size); }}}, size);
+  const uint64_t before = db::rowsReadOnThisThread();
+  ASSERT_TRUE(v.applyOrder("+UPPER(BRM:NOMBRE),-BRM:NUM").ok());
+  ASSERT_TRUE(v.readAround(size).ok()) << v.lastStatement();
+  EXPECT_LE(db::rowsReadOnThisThread() - before, uint64_t{1'000'000} + size + 2);
+  EXPECT_GT(v.sortedKeysBytes(), 0u);
   expectOnePageEach(v,
                     {
-                        {"open", [&] { return v.readPage(Page::First, size); }},
-                        {"order expression",
-                         [&] {
-                           db::Status st = v.applyOrder("+UPPER(BRM:NOMBRE),-BRM:NUM");
-                           return st.ok() ? v.readAround(size) : st;
-                         }},
                         {"page down", [&] { return v.readPage(Page::Next, size); }},
+                        {"last page", [&] { return v.readPage(Page::Last, size); }},
+                        {"page up", [&] { return v.readPage(Page::Previous, size); }},
                         {"locator", [&] { return v.locate("nombre 7", size); }},
                     },
                     size);

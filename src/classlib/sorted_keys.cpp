@@ -1,0 +1,377 @@
+#include "classlib/sorted_keys.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <deque>
+#include <future>
+#include <unordered_set>
+
+namespace classlib {
+
+namespace {
+
+// An entry: its state, the length of its order bytes, the order bytes, the key columns.
+constexpr char kLive = 0;
+constexpr char kDropped = 1;
+
+// Numbers as both databases compare them: -0 and 0 are one value.
+double canonical(double n) {
+  return n == 0 ? 0.0 : n;
+}
+
+// A position's number as its literal reads in the page statement (view_values.h).
+double numberOf(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  double n = 0;
+  std::from_chars(s.data(), s.data() + s.size(), n);
+  return n;
+}
+
+void putLength(std::string& out, size_t n) {
+  // Base 128, low digits first.
+  do {
+    const char digit = static_cast<char>(n & 0x7f);
+    n >>= 7;
+    out.push_back(static_cast<char>(digit | (n ? 0x80 : 0)));
+  } while (n);
+}
+
+size_t takeLength(const char*& p) {
+  size_t n = 0;
+  int shift = 0;
+  unsigned char c;
+  do {
+    c = static_cast<unsigned char>(*p++);
+    n |= static_cast<size_t>(c & 0x7f) << shift;
+    shift += 7;
+  } while (c & 0x80);
+  return n;
+}
+
+// Order bytes of a term: a number as its 8 bytes made to sort as unsigned (big-endian); a text
+// with its zero bytes written 0 255 and ended by 0 0, so that a shorter text sorts first and no
+// term's bytes are the start of another's. A descending term is inverted.
+void putOrderNumber(std::string& out, double n, bool descending) {
+  uint64_t bits = std::bit_cast<uint64_t>(canonical(n));
+  bits = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
+  if (descending) bits = ~bits;
+  for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>(bits >> shift));
+}
+
+void putOrderText(std::string& out, std::string_view s, bool descending) {
+  const char flip = descending ? static_cast<char>(0xff) : 0;
+  for (char c : s) {
+    out.push_back(static_cast<char>(c ^ flip));
+    if (c == 0) out.push_back(static_cast<char>(0xff ^ flip));
+  }
+  out.push_back(flip);
+  out.push_back(flip);
+}
+
+void putNumber(std::string& out, double n) {
+  n = canonical(n);
+  char b[sizeof n];
+  std::memcpy(b, &n, sizeof n);
+  out.append(b, sizeof n);
+}
+
+void putText(std::string& out, std::string_view s) {
+  putLength(out, s.size());
+  out.append(s);
+}
+
+int sign(int c) {
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// The first 16 order bytes as two numbers: most comparisons of the sort end there.
+struct Sorting {
+  uint64_t high;
+  uint64_t low;
+  uint32_t offset;
+};
+
+uint64_t bigEndian(std::string_view s, size_t from) {
+  uint64_t v = 0;
+  for (size_t i = from; i < from + 8; ++i)
+    v = (v << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
+  return v;
+}
+
+}  // namespace
+
+bool SortedKeys::append(std::string& arena, const db::ScanValue* values, int count) const {
+  const size_t terms = shape_.termNumeric.size();
+  if (static_cast<size_t>(count) != terms + shape_.keyNumeric.size()) return false;
+  const size_t offset = arena.size();
+  thread_local std::string order;
+  order.clear();
+  bool ok = true;
+  for (size_t i = 0; ok && i < terms; ++i) {
+    const db::ScanValue& v = values[i];
+    if (shape_.termNumeric[i] && v.kind == db::ScanValue::Kind::Number)
+      putOrderNumber(order, v.number, shape_.descending[i]);
+    else if (!shape_.termNumeric[i] && v.kind == db::ScanValue::Kind::Text)
+      putOrderText(order, v.text, shape_.descending[i]);
+    else
+      ok = false;  // NULL, another kind, or a text where the term is a number
+  }
+  arena.push_back(kLive);
+  putLength(arena, order.size());
+  arena.append(order);
+  for (size_t i = 0; ok && i < shape_.keyNumeric.size(); ++i) {
+    const db::ScanValue& v = values[terms + i];
+    if (shape_.keyNumeric[i] && v.kind == db::ScanValue::Kind::Number)
+      putNumber(arena, v.number);
+    else if (!shape_.keyNumeric[i] && v.kind == db::ScanValue::Kind::Text)
+      putText(arena, v.text);
+    else
+      ok = false;
+  }
+  if (!ok) arena.resize(offset);
+  return ok;
+}
+
+std::string_view SortedKeys::orderBytesIn(const std::string& arena, uint32_t offset) {
+  const char* p = arena.data() + offset + 1;
+  const size_t n = takeLength(p);
+  return {p, n};
+}
+
+std::string_view SortedKeys::keyBytes(uint32_t offset) const {
+  const std::string_view order = orderBytes(offset);
+  const char* start = order.data() + order.size();
+  return {start, static_cast<size_t>(arena_.data() + entryEnd(offset) - start)};
+}
+
+uint32_t SortedKeys::entryEnd(uint32_t offset) const {
+  const std::string_view order = orderBytes(offset);
+  const char* p = order.data() + order.size();
+  for (bool numeric : shape_.keyNumeric) {
+    if (numeric) {
+      p += sizeof(double);
+    } else {
+      const size_t n = takeLength(p);
+      p += n;
+    }
+  }
+  return static_cast<uint32_t>(p - arena_.data());
+}
+
+std::string SortedKeys::positionBytes(const std::vector<std::string>& values, int count) const {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    if (shape_.termNumeric[i])
+      putOrderNumber(out, numberOf(values[i]), shape_.descending[i]);
+    else
+      putOrderText(out, values[i], shape_.descending[i]);
+  }
+  return out;
+}
+
+std::string SortedKeys::encodeKey(const std::vector<std::string>& key) const {
+  std::string out;
+  for (size_t i = 0; i < shape_.keyNumeric.size() && i < key.size(); ++i) {
+    if (shape_.keyNumeric[i])
+      putNumber(out, numberOf(key[i]));
+    else
+      putText(out, key[i]);
+  }
+  return out;
+}
+
+// A part of the rows as the scan reads them: its entries and their sort, done by a thread of
+// its own while the scan reads on.
+struct SortedKeys::Run {
+  std::string arena;
+  std::vector<Sorting> sorting;
+  std::future<void> sorted;
+};
+
+db::Status SortedKeys::build(std::string_view query, Outcome& outcome) {
+  arena_.clear();
+  order_.clear();
+  unused_ = 0;
+  outcome = Outcome::Built;
+  // Each row also takes its place in the order, and its 24 sort bytes while the build runs.
+  constexpr size_t kPerRow = sizeof(uint32_t) + sizeof(Sorting);
+  constexpr size_t kRunRows = size_t{1} << 17;
+  std::deque<Run> runs;
+  size_t bytes = 0, rows = 0;
+  auto sortRun = [](Run& run) {
+    run.sorted = std::async(std::launch::async, [&run] {
+      std::sort(run.sorting.begin(), run.sorting.end(), [&](const Sorting& a, const Sorting& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return orderBytesIn(run.arena, a.offset) < orderBytesIn(run.arena, b.offset);
+      });
+    });
+  };
+  db::Status st = db::scanRows(query, [&](const db::ScanValue* values, int count) {
+    if (runs.empty() || runs.back().sorting.size() == kRunRows) {
+      if (!runs.empty()) sortRun(runs.back());
+      runs.emplace_back();
+      runs.back().sorting.reserve(kRunRows);
+    }
+    Run& run = runs.back();
+    const size_t before = run.arena.size();
+    if (!append(run.arena, values, count)) {
+      outcome = Outcome::Unsuitable;
+      return false;
+    }
+    const auto offset = static_cast<uint32_t>(before);
+    const std::string_view order = orderBytesIn(run.arena, offset);
+    run.sorting.push_back({bigEndian(order, 0), bigEndian(order, 8), offset});
+    bytes += run.arena.size() - before;
+    if (bytes + ++rows * kPerRow > limit_) {
+      outcome = Outcome::TooLarge;
+      return false;
+    }
+    return true;
+  });
+  if (!runs.empty() && !runs.back().sorted.valid()) sortRun(runs.back());
+  for (Run& run : runs) run.sorted.wait();
+  if (!st.ok() || outcome != Outcome::Built) return st;
+
+  // One buffer for every run, then the runs merged: each step takes the least of their heads.
+  arena_.reserve(bytes);
+  std::vector<std::pair<size_t, size_t>> heads;  // (run, next entry of its sort)
+  for (Run& run : runs) {
+    const auto base = static_cast<uint32_t>(arena_.size());
+    arena_.append(run.arena);
+    std::string().swap(run.arena);
+    for (Sorting& e : run.sorting) e.offset += base;
+    if (!run.sorting.empty()) heads.emplace_back(heads.size(), 0);
+  }
+  auto less = [&](const Sorting& a, const Sorting& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return orderBytes(a.offset) < orderBytes(b.offset);
+  };
+  order_.reserve(rows);
+  while (!heads.empty()) {
+    size_t best = 0;
+    for (size_t h = 1; h < heads.size(); ++h)
+      if (less(runs[heads[h].first].sorting[heads[h].second],
+               runs[heads[best].first].sorting[heads[best].second]))
+        best = h;
+    auto& [run, next] = heads[best];
+    order_.push_back(runs[run].sorting[next].offset);
+    if (++next == runs[run].sorting.size()) heads.erase(heads.begin() + best);
+  }
+  return db::Status::OK();
+}
+
+size_t SortedKeys::firstFrom(const std::vector<std::string>& values, int count,
+                             bool inclusive) const {
+  count = std::min<int>(count, static_cast<int>(shape_.termNumeric.size()));
+  if (count <= 0) return inclusive ? 0 : order_.size();
+  const std::string position = positionBytes(values, count);
+  // No term's bytes are the start of another's: an entry that begins with the position's
+  // bytes is equal to it on those terms.
+  auto before = [&](uint32_t entry) {
+    const std::string_view e = orderBytes(entry).substr(0, position.size());
+    const int c = sign(e.compare(position));
+    return inclusive ? c < 0 : c <= 0;
+  };
+  return std::partition_point(order_.begin(), order_.end(), before) - order_.begin();
+}
+
+std::vector<std::string> SortedKeys::keyOf(size_t i) const {
+  std::vector<std::string> key;
+  const std::string_view bytes = keyBytes(order_[i]);
+  const char* p = bytes.data();
+  for (bool numeric : shape_.keyNumeric) {
+    if (numeric) {
+      double n;
+      std::memcpy(&n, p, sizeof n);
+      p += sizeof n;
+      char buf[64];
+      auto r = std::to_chars(buf, buf + sizeof buf, n);
+      key.emplace_back(buf, r.ptr);
+    } else {
+      const size_t n = takeLength(p);
+      key.emplace_back(p, n);
+      p += n;
+    }
+  }
+  return key;
+}
+
+std::vector<uint32_t>::iterator SortedKeys::placeOf(uint32_t offset) {
+  const std::string_view order = orderBytes(offset);
+  auto it = std::partition_point(order_.begin(), order_.end(),
+                                 [&](uint32_t e) { return orderBytes(e) < order; });
+  // Entries of equal order bytes (a table without a primary key) lie together.
+  while (it != order_.end() && *it != offset && orderBytes(*it) == order) ++it;
+  return it != order_.end() && *it == offset ? it : order_.end();
+}
+
+void SortedKeys::erase(const std::vector<std::vector<std::string>>& keys,
+                       const std::vector<const std::vector<std::string>*>& where) {
+  auto drop = [&](uint32_t offset) {
+    auto it = placeOf(offset);
+    if (it != order_.end()) {
+      // The place stays until the next insert fills it, moving only the entries between.
+      settle();
+      hole_ = static_cast<size_t>(it - order_.begin());
+    }
+    arena_[offset] = kDropped;
+    unused_ += entryEnd(offset) - offset;
+  };
+  std::vector<std::string> missing;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string key = encodeKey(keys[i]);
+    bool found = false;
+    if (i < where.size() && where[i] && where[i]->size() == shape_.termNumeric.size()) {
+      const std::string order =
+          positionBytes(*where[i], static_cast<int>(shape_.termNumeric.size()));
+      auto it = std::partition_point(order_.begin(), order_.end(),
+                                     [&](uint32_t e) { return orderBytes(e) < order; });
+      for (; it != order_.end() && orderBytes(*it) == order; ++it)
+        if (keyBytes(*it) == key) {
+          drop(*it);
+          found = true;
+          break;
+        }
+    }
+    if (!found) missing.push_back(key);
+  }
+  if (missing.empty()) return;
+  // The rows the list did not show: one pass over the buffer finds them.
+  const std::unordered_set<std::string_view> wanted(missing.begin(), missing.end());
+  for (uint32_t offset = 0; offset < arena_.size(); offset = entryEnd(offset))
+    if (arena_[offset] == kLive && wanted.count(keyBytes(offset))) drop(offset);
+}
+
+bool SortedKeys::insert(const db::ScanValue* values, int count) {
+  const auto offset = static_cast<uint32_t>(arena_.size());
+  if (!append(arena_, values, count)) return false;
+  const std::string_view order = orderBytes(offset);
+  const auto at =
+      static_cast<size_t>(std::partition_point(order_.begin(), order_.end(),
+                                               [&](uint32_t e) { return orderBytes(e) <= order; }) -
+                          order_.begin());
+  if (hole_ == kNoHole) {
+    order_.insert(order_.begin() + static_cast<ptrdiff_t>(at), offset);
+  } else if (hole_ < at) {
+    std::move(order_.begin() + hole_ + 1, order_.begin() + at, order_.begin() + hole_);
+    order_[at - 1] = offset;
+  } else {
+    std::move_backward(order_.begin() + at, order_.begin() + hole_, order_.begin() + hole_ + 1);
+    order_[at] = offset;
+  }
+  hole_ = kNoHole;
+  return true;
+}
+
+void SortedKeys::settle() {
+  if (hole_ == kNoHole) return;
+  order_.erase(order_.begin() + static_cast<ptrdiff_t>(hole_));
+  hole_ = kNoHole;
+}
+
+}  // namespace classlib

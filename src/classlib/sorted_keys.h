@@ -1,0 +1,88 @@
+// The sorted keys of one order of a list: for every row the list selects, the values of its
+// order terms and of its primary key, kept in the order the database sorts them, so that a page
+// in an order no index serves is a binary search and a read of `size` rows by key instead of a
+// sort of the whole range (docs/browse.md, "Orders no index serves").
+//
+// Entries lie one after the other in one byte buffer: the order terms written so that comparing
+// two entries byte by byte compares them in the order (texts byte by byte, as both databases
+// compare this system's columns, numbers as numbers, descending terms inverted), then the key
+// columns. The order is an array of the entries' offsets. A value of any other kind (NULL, a
+// blob, a text where a number is expected) refuses the build.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/row_scan.h"
+#include "db/status.h"
+
+namespace classlib {
+
+struct KeyShape {
+  std::vector<bool> termNumeric;  // per order term: compares as a number
+  std::vector<bool> descending;   // per order term
+  std::vector<bool> keyNumeric;   // per key column
+};
+
+class SortedKeys {
+ public:
+  enum class Outcome { Built, TooLarge, Unsuitable };
+
+  SortedKeys(KeyShape shape, size_t byteLimit) : shape_(std::move(shape)), limit_(byteLimit) {}
+
+  // Reads the entries from a query whose columns are the order terms, then the key columns,
+  // and sorts them. TooLarge when they would take more than the byte limit, Unsuitable when a
+  // value is not of its term's kind (the keys are then empty).
+  db::Status build(std::string_view query, Outcome& outcome);
+
+  size_t size() const { return order_.size(); }
+  // The bytes the entries and the order take.
+  size_t bytes() const { return arena_.capacity() + order_.capacity() * sizeof(uint32_t); }
+  // Whether changes left more than half of the buffer unused (build again to compact it).
+  bool worthRebuilding() const { return unused_ * 2 > arena_.size(); }
+
+  // The index of the first entry at or after (`inclusive`) or after the position given by the
+  // values of the first `count` terms (texts, numbers in decimal), in the order: size() when
+  // none is.
+  size_t firstFrom(const std::vector<std::string>& values, int count, bool inclusive) const;
+  // The key-column values of entry i, as texts (numbers in their shortest form).
+  std::vector<std::string> keyOf(size_t i) const;
+
+  // Drops the entries whose key columns hold one of `keys`. `where[i]`, when given, holds the
+  // order values key i had when the list last read it: the entry is then found by a binary
+  // search; the others cost one pass over the buffer.
+  void erase(const std::vector<std::vector<std::string>>& keys,
+             const std::vector<const std::vector<std::string>*>& where);
+  // Adds an entry from a row of the build's query; false when a value is not of its kind.
+  bool insert(const db::ScanValue* values, int count);
+  // Ends a change: the place of the last entry dropped is left for the next insert, so that a
+  // row that moves a little moves only the entries between; the other operations need it gone.
+  void settle();
+
+ private:
+  struct Run;
+  // Appends the entry of a row of the build's query to `arena`; false when a value is not of
+  // its kind (nothing is appended then).
+  bool append(std::string& arena, const db::ScanValue* values, int count) const;
+  static std::string_view orderBytesIn(const std::string& arena, uint32_t offset);
+  std::string_view orderBytes(uint32_t offset) const { return orderBytesIn(arena_, offset); }
+  std::string_view keyBytes(uint32_t offset) const;
+  uint32_t entryEnd(uint32_t offset) const;
+  std::string positionBytes(const std::vector<std::string>& values, int count) const;
+  std::string encodeKey(const std::vector<std::string>& key) const;
+  // Where in the order the entry at `offset` stands (order_.end() when it is not there).
+  std::vector<uint32_t>::iterator placeOf(uint32_t offset);
+
+  KeyShape shape_;
+  size_t limit_;
+  std::string arena_;
+  std::vector<uint32_t> order_;
+  size_t unused_ = 0;  // bytes of dropped entries
+  static constexpr size_t kNoHole = SIZE_MAX;
+  size_t hole_ = kNoHole;  // the place of the entry dropped last, not yet filled (settle())
+};
+
+}  // namespace classlib

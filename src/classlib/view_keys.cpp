@@ -1,0 +1,194 @@
+// A browse view in an order no index serves (UPPER() of a column, a column without an index)
+// keeps the sorted keys of the rows it selects for as long as the order, the range and the
+// filter stay: built once with one scan, followed through the table layer's writes, and each
+// page then read by key (docs/browse.md, "Orders no index serves").
+#include <algorithm>
+
+#include "classlib/view.h"
+#include "classlib/view_keys.h"
+#include "db/row_changes.h"
+
+namespace classlib {
+
+namespace {
+
+// Applying more written rows than this one by one costs more than reading the keys again.
+constexpr size_t kMostRowsApplied = 256;
+
+}  // namespace
+
+BrowseView::~BrowseView() = default;
+
+void BrowseView::setSortedKeysLimit(size_t bytes) {
+  if (!keys_) keys_ = std::make_unique<ViewKeys>();
+  keys_->limit = bytes;
+  keys_->keys.reset();
+  keys_->signature.clear();
+  keys_->refused.clear();
+}
+
+size_t BrowseView::sortedKeysBytes() const {
+  return keys_ && keys_->keys ? keys_->keys->bytes() : 0;
+}
+
+bool BrowseView::servedByIndex(const Plan& plan) const {
+  if (plan.terms.empty()) return true;
+  const int first = plan.terms.front().column;
+  if (first < 0) return false;  // a computed term: no index holds it
+  // An index whose first component beyond the range is the first term reads the rows in its
+  // order; the database then sorts only runs of equal values.
+  for (const auto& key : main_.decl().keys()) {
+    for (const db::KeyPart& p : key->parts) {
+      if (inRange(p.column)) continue;
+      if (p.column == first) return true;
+      break;
+    }
+  }
+  return false;
+}
+
+std::string BrowseView::keyCondition(const std::vector<std::vector<std::string>>& keys) const {
+  std::vector<int> cols;
+  for (int c : keyColumns())
+    if (!inRange(c)) cols.push_back(c);
+  if (cols.empty() || keys.empty()) return "";
+  auto literal = [&](size_t i, const std::string& v) {
+    return sqlLiteralOf(v, numericColumn(main_, cols[i]));
+  };
+  std::string s;
+  if (cols.size() == 1) {
+    s = columnTerm(cols[0], false).sql + " IN (";
+    for (size_t k = 0; k < keys.size(); ++k) s += (k ? ", " : "") + literal(0, keys[k][0]);
+    return s + ")";
+  }
+  for (size_t k = 0; k < keys.size(); ++k) {
+    s += k ? " OR (" : "((";
+    for (size_t i = 0; i < cols.size(); ++i)
+      s += (i ? " AND " : "") + columnTerm(cols[i], false).sql + " = " + literal(i, keys[k][i]);
+    s += ")";
+  }
+  return s + ")";
+}
+
+SortedKeys* BrowseView::keysFor(const Plan& plan) {
+  if (!orderReplaced() || servedByIndex(plan)) {
+    if (keys_) keys_->keys.reset();
+    return nullptr;
+  }
+  if (!keys_) keys_ = std::make_unique<ViewKeys>();
+  ViewKeys& vk = *keys_;
+  std::string signature = orderByList(plan.terms, 1);
+  for (const std::string& c : plan.conditions) signature += "\n" + c;
+  if (vk.limit == 0 || vk.refused == signature) return nullptr;
+
+  // The key columns beyond the range: with the range's conditions they name a row.
+  std::vector<int> cols;
+  std::vector<size_t> logged;  // their places in a key of the table layer's log
+  const std::vector<int> all = keyColumns();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (!inRange(all[i])) {
+      cols.push_back(all[i]);
+      logged.push_back(i);
+    }
+  std::string select = "SELECT ";
+  for (size_t i = 0; i < plan.terms.size(); ++i) select += (i ? ", " : "") + plan.terms[i].sql;
+  for (int c : cols) select += ", " + columnTerm(c, false).sql;
+  select += " FROM " + main_.decl().name();
+  auto query = [&](const std::string& extra) {
+    std::string where;
+    for (const std::string& c : plan.conditions)
+      if (!c.empty()) where += (where.empty() ? "" : " AND ") + c;
+    if (!extra.empty()) where += (where.empty() ? "" : " AND ") + extra;
+    return where.empty() ? select : select + " WHERE " + where;
+  };
+
+  const std::string& table = main_.decl().name();
+  if (vk.keys && vk.signature == signature) {
+    const uint64_t last = db::lastWriteTo(table);
+    if (last == vk.seen) return vk.keys.get();
+    std::vector<std::vector<std::string>> written;
+    if (db::rowsWrittenSince(table, vk.seen, written) && written.size() <= kMostRowsApplied &&
+        !vk.keys->worthRebuilding()) {
+      // Each row written is dropped and read again: it may have moved, left or come in. A row
+      // of the page is found by the order values it was read with.
+      const bool pageInOrder = pageOrder_ == orderByList(plan.terms, 1);
+      std::vector<std::vector<std::string>> keys;
+      std::vector<const std::vector<std::string>*> where;
+      std::sort(written.begin(), written.end());
+      written.erase(std::unique(written.begin(), written.end()), written.end());
+      for (const std::vector<std::string>& w : written) {
+        if (w.size() != all.size()) continue;
+        const int shown = pageInOrder ? find(w) : -1;
+        where.push_back(shown >= 0 ? &rows_[shown].orderValues : nullptr);
+        std::vector<std::string> k;
+        for (size_t i : logged) k.push_back(w[i]);
+        keys.push_back(std::move(k));
+      }
+      vk.keys->erase(keys, where);
+      bool ok = true;
+      db::Status st;
+      if (!keys.empty())
+        st = db::scanRows(query(keyCondition(keys)), [&](const db::ScanValue* values, int n) {
+          ok = vk.keys->insert(values, n);
+          return ok;
+        });
+      vk.keys->settle();
+      if (st.ok() && ok) {
+        vk.seen = last;
+        return vk.keys.get();
+      }
+    }
+  }
+
+  // Build the keys: the write number first, so that a write during the scan is applied after.
+  KeyShape shape;
+  for (const OrderTerm& t : plan.terms) {
+    shape.termNumeric.push_back(t.numeric);
+    shape.descending.push_back(t.descending);
+  }
+  for (int c : cols) shape.keyNumeric.push_back(numericColumn(main_, c));
+  vk.keys.reset();
+  vk.signature = signature;
+  vk.seen = db::lastWriteTo(table);
+  auto keys = std::make_unique<SortedKeys>(std::move(shape), vk.limit);
+  SortedKeys::Outcome outcome;
+  if (db::Status st = keys->build(query(""), outcome);
+      !st.ok() || outcome != SortedKeys::Outcome::Built) {
+    // Too many rows, a value of another kind, or the statement refused: the database sorts.
+    vk.refused = signature;
+    return nullptr;
+  }
+  vk.keys = std::move(keys);
+  return vk.keys.get();
+}
+
+std::optional<db::Status> BrowseView::readRowsByKeys(const Plan& plan, const Position& from,
+                                                     int dir, int want, std::vector<ViewRow>& out) {
+  SortedKeys* keys = keysFor(plan);
+  if (!keys) return std::nullopt;
+  // The next entry to take: going back, the entries before `at`.
+  size_t at = 0;
+  if (from.count == 0)
+    at = dir > 0 ? 0 : keys->size();
+  else
+    at = keys->firstFrom(from.values, from.count, dir > 0 ? from.inclusive : !from.inclusive);
+  int limit = want;
+  while (want > 0) {
+    std::vector<std::vector<std::string>> batchKeys;
+    while (static_cast<int>(batchKeys.size()) < limit && (dir > 0 ? at < keys->size() : at > 0))
+      batchKeys.push_back(keys->keyOf(dir > 0 ? at++ : --at));
+    if (batchKeys.empty()) break;
+    std::vector<std::string> conditions = plan.conditions;
+    conditions.push_back(keyCondition(batchKeys));
+    lastStatement_ = pageStatement(main_.decl(), plan.terms, conditions, dir,
+                                   static_cast<int>(batchKeys.size()));
+    std::vector<ViewRow> batch;
+    if (db::Status st = readBatch(plan, batch); !st.ok()) return st;
+    if (db::Status st = admit(plan, batch, want, out); !st.ok()) return st;
+    // Rows the per-row filter leaves out are read in growing batches.
+    limit = plan.perRow.empty() ? want : std::min(std::max(want, limit * 2), 1024);
+  }
+  return db::Status::OK();
+}
+
+}  // namespace classlib
