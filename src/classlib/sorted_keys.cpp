@@ -63,12 +63,18 @@ void putOrderNumber(std::string& out, double n, bool descending) {
 
 void putOrderText(std::string& out, std::string_view s, bool descending) {
   const char flip = descending ? static_cast<char>(0xff) : 0;
-  for (char c : s) {
-    out.push_back(static_cast<char>(c ^ flip));
-    if (c == 0) out.push_back(static_cast<char>(0xff ^ flip));
+  const size_t start = out.size();
+  if (s.find('\0') == std::string_view::npos) {
+    out.append(s);  // the usual text, copied whole
+  } else {
+    for (char c : s) {
+      out.push_back(c);
+      if (c == 0) out.push_back(static_cast<char>(0xff));
+    }
   }
-  out.push_back(flip);
-  out.push_back(flip);
+  out.append(2, '\0');
+  if (descending)
+    for (size_t i = start; i < out.size(); ++i) out[i] = static_cast<char>(out[i] ^ flip);
 }
 
 void putNumber(std::string& out, double n) {
@@ -95,9 +101,10 @@ struct Sorting {
 };
 
 uint64_t bigEndian(std::string_view s, size_t from) {
+  unsigned char b[8] = {};
+  if (from < s.size()) std::memcpy(b, s.data() + from, std::min<size_t>(8, s.size() - from));
   uint64_t v = 0;
-  for (size_t i = from; i < from + 8; ++i)
-    v = (v << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0);
+  for (unsigned char c : b) v = (v << 8) | c;
   return v;
 }
 
@@ -105,25 +112,33 @@ uint64_t bigEndian(std::string_view s, size_t from) {
 
 bool SortedKeys::append(std::string& arena, const db::ScanValue* values, int count) const {
   const size_t terms = shape_.termNumeric.size();
-  if (static_cast<size_t>(count) != terms + shape_.keyNumeric.size()) return false;
+  for (int from : shape_.keyFrom)
+    if (from < 0 || from >= count) return false;
   const size_t offset = arena.size();
-  thread_local std::string order;
-  order.clear();
+  // The length of the order bytes comes first: reckoned before they are written.
+  size_t length = 0;
   bool ok = true;
   for (size_t i = 0; ok && i < terms; ++i) {
     const db::ScanValue& v = values[i];
     if (shape_.termNumeric[i] && v.kind == db::ScanValue::Kind::Number)
-      putOrderNumber(order, v.number, shape_.descending[i]);
+      length += sizeof(double);
     else if (!shape_.termNumeric[i] && v.kind == db::ScanValue::Kind::Text)
-      putOrderText(order, v.text, shape_.descending[i]);
+      length +=
+          v.text.size() + 2 + static_cast<size_t>(std::count(v.text.begin(), v.text.end(), '\0'));
     else
       ok = false;  // NULL, another kind, or a text where the term is a number
   }
+  if (!ok) return false;
   arena.push_back(kLive);
-  putLength(arena, order.size());
-  arena.append(order);
+  putLength(arena, length);
+  for (size_t i = 0; i < terms; ++i) {
+    if (shape_.termNumeric[i])
+      putOrderNumber(arena, values[i].number, shape_.descending[i]);
+    else
+      putOrderText(arena, values[i].text, shape_.descending[i]);
+  }
   for (size_t i = 0; ok && i < shape_.keyNumeric.size(); ++i) {
-    const db::ScanValue& v = values[terms + i];
+    const db::ScanValue& v = values[shape_.keyFrom[i]];
     if (shape_.keyNumeric[i] && v.kind == db::ScanValue::Kind::Number)
       putNumber(arena, v.number);
     else if (!shape_.keyNumeric[i] && v.kind == db::ScanValue::Kind::Text)

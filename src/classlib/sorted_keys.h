@@ -25,6 +25,7 @@ struct KeyShape {
   std::vector<bool> termNumeric;  // per order term: compares as a number
   std::vector<bool> descending;   // per order term
   std::vector<bool> keyNumeric;   // per key column
+  std::vector<int> keyFrom;  // per key column: its column in the query (a term's, if one is it)
 };
 
 class SortedKeys {
@@ -33,9 +34,9 @@ class SortedKeys {
 
   SortedKeys(KeyShape shape, size_t byteLimit) : shape_(std::move(shape)), limit_(byteLimit) {}
 
-  // Reads the entries from a query whose columns are the order terms, then the key columns,
-  // and sorts them. TooLarge when they would take more than the byte limit, Unsuitable when a
-  // value is not of its term's kind (the keys are then empty).
+  // Reads the entries from a query whose columns are the order terms, then the key columns no
+  // term holds, and sorts them. TooLarge when they would take more than the byte limit, Unsuitable
+  // when a value is not of its term's kind (the keys are then empty).
   db::Status build(std::string_view query, Outcome& outcome);
 
   size_t size() const { return order_.size(); }
@@ -56,7 +57,7 @@ class SortedKeys {
   // search; the others cost one pass over the buffer.
   void erase(const std::vector<std::vector<std::string>>& keys,
              const std::vector<const std::vector<std::string>*>& where);
-  // Adds an entry from a row of the build's query; false when a value is not of its kind.
+  // Adds an entry from a row of a query like the build's; false when a value is not of its kind.
   bool insert(const db::ScanValue* values, int count);
   // Ends a change: the place of the last entry dropped is left for the next insert, so that a
   // row that moves a little moves only the entries between; the other operations need it gone.

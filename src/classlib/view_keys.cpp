@@ -90,9 +90,22 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
       cols.push_back(all[i]);
       logged.push_back(i);
     }
+  // The terms, then the key columns that no term is (the primary key's tie-breakers are).
   std::string select = "SELECT ";
   for (size_t i = 0; i < plan.terms.size(); ++i) select += (i ? ", " : "") + plan.terms[i].sql;
-  for (int c : cols) select += ", " + columnTerm(c, false).sql;
+  std::vector<int> keyFrom;
+  int columns = static_cast<int>(plan.terms.size());
+  for (int c : cols) {
+    const std::string sql = columnTerm(c, false).sql;
+    auto term = std::find_if(plan.terms.begin(), plan.terms.end(),
+                             [&](const OrderTerm& t) { return t.sql == sql; });
+    if (term != plan.terms.end()) {
+      keyFrom.push_back(static_cast<int>(term - plan.terms.begin()));
+    } else {
+      keyFrom.push_back(columns++);
+      select += ", " + sql;
+    }
+  }
   select += " FROM " + main_.decl().name();
   auto query = [&](const std::string& extra) {
     std::string where;
@@ -147,6 +160,7 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
     shape.descending.push_back(t.descending);
   }
   for (int c : cols) shape.keyNumeric.push_back(numericColumn(main_, c));
+  shape.keyFrom = keyFrom;
   vk.keys.reset();
   vk.signature = signature;
   vk.seen = db::lastWriteTo(table);
