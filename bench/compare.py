@@ -86,6 +86,19 @@ if not pg:
     lines.append("browse rows on postgresql skipped: PAVRQ_TEST_PG is not set")
     print(lines[-1], flush=True)
 
+# --- A list in an order no index serves: every move against the same move in a keyed order. ---
+keys = subprocess.run([os.path.join(build, "bench", "sortkeys_bench")], capture_output=True,
+                      text=True)
+for m in re.finditer(r"^(\S+) ratio ([0-9.]+) goal ([0-9.]+)(?:\s+MISSED)?(?:\s+\((.*)\))?$",
+                     keys.stdout, re.M):
+    row(m.group(1), float(m.group(2)), float(m.group(3)), m.group(4) or "")
+if "sortkeys_sqlite_1M_first_page" not in keys.stdout:
+    row("sortkeys_sqlite_1M_first_page", None, 1.0)
+for line in keys.stdout.splitlines():
+    if "skipped" in line:
+        lines.append(line)
+        print(line, flush=True)
+
 # --- The requisition browse against its 22 prepared statements. ---
 brwrqu = gbench("brwrqu_bench", min_time=0.2)
 for move in ("open", "move"):

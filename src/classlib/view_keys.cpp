@@ -7,6 +7,7 @@
 #include "classlib/view.h"
 #include "classlib/view_keys.h"
 #include "db/row_changes.h"
+#include "runtime/fold.h"
 
 namespace classlib {
 
@@ -33,14 +34,23 @@ size_t BrowseView::sortedKeysBytes() const {
 
 bool BrowseView::servedByIndex(const Plan& plan) const {
   if (plan.terms.empty()) return true;
-  const int first = plan.terms.front().column;
-  if (first < 0) return false;  // a computed term: no index holds it
   // An index whose first component beyond the range is the first term reads the rows in its
   // order; the database then sorts only runs of equal values.
+  const OrderTerm& first = plan.terms.front();
   for (const auto& key : main_.decl().keys()) {
     for (const db::KeyPart& p : key->parts) {
       if (inRange(p.column)) continue;
-      if (p.column == first) return true;
+      if (p.column == first.column) return true;
+      break;
+    }
+  }
+  // The same for an index over folded texts, which a FOLD() term reads in its order.
+  for (const db::TableDecl::FoldedIndex& index : main_.decl().foldedIndexes()) {
+    for (const auto& [column, folded] : index.parts) {
+      if (!folded && inRange(column)) continue;
+      const std::string sql = columnTerm(column, false).sql;
+      if (first.sql == (folded ? std::string(rt::kFoldSqlFunction) + "(" + sql + ")" : sql))
+        return true;
       break;
     }
   }

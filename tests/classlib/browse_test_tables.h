@@ -38,6 +38,7 @@ inline const db::TableDecl& rowDecl() {
                       .key("BRWLLAVE", {"CIA", "BOD", "NOMBRE"}, db::kDuplicates)
                       .key("BRWLLAVE1", {"CIA", "BOD", "-NUM"}, db::kDuplicates)
                       .key("BRWLLAVE2", {"GRUPO", "NOMBRE"}, db::kDuplicates)
+                      .foldedIndex("BRWFOLD", {"~NOMBRE"})
                       .build();
   return *d;
 }

@@ -145,9 +145,11 @@ TEST_F(SortedKeysTest, MovesShowTheRowsTheDatabaseSortShows) {
 
 TEST_F(SortedKeysTest, OrderAnIndexServesKeepsNoKeys) {
   BrowseView v(t);
-  setUp(v, true, "", "+BRW:NOMBRE");
-  ASSERT_TRUE(v.readPage(Page::First, 4).ok());
-  EXPECT_EQ(v.sortedKeysBytes(), 0u);
+  for (const char* served : {"+BRW:NOMBRE", "-BRW:NUM", "+FOLD(BRW:NOMBRE)"}) {
+    setUp(v, true, "", served);
+    ASSERT_TRUE(v.readPage(Page::First, 4).ok());
+    EXPECT_EQ(v.sortedKeysBytes(), 0u) << served;
+  }
   ASSERT_TRUE(v.applyOrder("+UPPER(BRW:NOMBRE)").ok());
   ASSERT_TRUE(v.readPage(Page::First, 4).ok());
   EXPECT_GT(v.sortedKeysBytes(), 0u);
