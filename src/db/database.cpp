@@ -105,6 +105,7 @@ std::string libpqParameters(std::string_view uri) {
 Status connect(detail::Session& s, const std::string& cs) {
   try {
     if (s.backend == Backend::Sqlite) {
+      detail::configureSqlite();
       std::string path = cs.substr(7);
       // SOCI reads "timeout" in seconds; the busy wait is set in milliseconds below.
       s.sql.open("sqlite3", "db=" + path + " timeout=5");
@@ -114,6 +115,9 @@ Status connect(detail::Session& s, const std::string& cs) {
         s.sql << "PRAGMA journal_mode = WAL", soci::into(mode);
       }
       s.sql << "PRAGMA synchronous = NORMAL";
+      // Pages read through the operating system's cache in place, not copied one by one into
+      // each connection's small cache: a list that reads its rows by key jumps across the file.
+      s.sql << "PRAGMA mmap_size = 268435456";
       detail::registerFold(detail::sqliteHandle(s.sql));
     } else {
       s.sql.open("postgresql", libpqParameters(cs));

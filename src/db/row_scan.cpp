@@ -8,6 +8,7 @@
 #include <charconv>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/detail/session.h"
@@ -23,7 +24,7 @@ Status refused(const char* message, std::string_view statement) {
 }
 
 Status scanSqlite(void* handle, std::string_view statement,
-                  const std::function<bool(const ScanValue*, int)>& each) {
+                  const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows) {
   auto* h = static_cast<sqlite3*>(handle);
   sqlite3_stmt* raw = nullptr;
   if (sqlite3_prepare_v2(h, statement.data(), static_cast<int>(statement.size()), &raw, nullptr) !=
@@ -34,7 +35,6 @@ Status scanSqlite(void* handle, std::string_view statement,
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
   const int n = sqlite3_column_count(raw);
   std::vector<ScanValue> values(n);
-  uint64_t rows = 0;
   int rc;
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
     ++rows;
@@ -64,7 +64,6 @@ Status scanSqlite(void* handle, std::string_view statement,
     }
     if (!each(values.data(), n)) break;
   }
-  detail::countRowsRead(rows);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return refused(sqlite3_errmsg(h), statement);
   return Status::OK();
 }
@@ -88,18 +87,18 @@ ScanValue::Kind pgKind(Oid type) {
 }
 
 Status scanPostgres(PGconn* conn, std::string_view statement,
-                    const std::function<bool(const ScanValue*, int)>& each) {
+                    const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows) {
   std::unique_ptr<PGresult, void (*)(PGresult*)> res(PQexec(conn, std::string(statement).c_str()),
                                                      PQclear);
   if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK)
     return refused(PQerrorMessage(conn), statement);
   PGresult* r = res.get();
-  const int n = PQnfields(r), rows = PQntuples(r);
+  const int n = PQnfields(r), count = PQntuples(r);
   std::vector<ScanValue::Kind> kinds(n);
   for (int i = 0; i < n; ++i) kinds[i] = pgKind(PQftype(r, i));
   std::vector<ScanValue> values(n);
   int row = 0;
-  for (; row < rows; ++row) {
+  for (; row < count; ++row) {
     for (int i = 0; i < n; ++i) {
       ScanValue& v = values[i];
       v.text = {PQgetvalue(r, row, i), static_cast<size_t>(PQgetlength(r, row, i))};
@@ -113,26 +112,124 @@ Status scanPostgres(PGconn* conn, std::string_view statement,
       break;
     }
   }
-  detail::countRowsRead(static_cast<uint64_t>(row));
+  rows = static_cast<uint64_t>(row);
   return Status::OK();
 }
 
+Status scanOn(detail::Session& s, std::string_view statement,
+              const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows) {
+  if (s.backend == Backend::Sqlite) {
+    void* h = detail::sqliteHandle(s.sql);
+    if (!h) return Status(Code::NoConnection, "the SQLite connection has no handle");
+    return scanSqlite(h, statement, each, rows);
+  }
+  auto* backend = static_cast<soci::postgresql_session_backend*>(s.sql.get_backend());
+  if (!backend || !backend->conn_)
+    return Status(Code::NoConnection, "the PostgreSQL connection has no handle");
+  return scanPostgres(backend->conn_, statement, each, rows);
+}
+
+// A part is worth a connection of its own from this many rows (SQLite) or blocks (PostgreSQL,
+// about 100 rows of a short record each) up.
+constexpr double kRowsPerPart = 100'000;
+constexpr double kBlocksPerPart = 1'000;
+
+// The slices of the table's storage, as conditions; one empty one when it is not worth it.
+std::vector<std::string> slices(detail::Session& s, std::string_view table, int parts) {
+  std::vector<std::string> out;
+  const std::string name(table);
+  double first = 0, last = -1;
+  try {
+    if (s.backend == Backend::Sqlite) {
+      soci::indicator i1 = soci::i_null, i2 = soci::i_null;
+      s.sql << "SELECT MIN(rowid), MAX(rowid) FROM " + name, soci::into(first, i1),
+          soci::into(last, i2);
+      if (i1 == soci::i_null || i2 == soci::i_null) last = -1;
+    } else {
+      s.sql << "SELECT pg_relation_size('" + name + "') / current_setting('block_size')::int",
+          soci::into(last);
+      last -= 1;
+    }
+  } catch (const std::exception&) {
+    last = -1;  // a question the database cannot answer: one part
+  }
+  const double span = last - first + 1;
+  const double per = s.backend == Backend::Sqlite ? kRowsPerPart : kBlocksPerPart;
+  parts = std::min(parts, static_cast<int>(span / per));
+  if (parts < 2) return {""};
+  for (int p = 0; p < parts; ++p) {
+    const auto from = static_cast<long long>(first + span * p / parts);
+    const auto to = static_cast<long long>(first + span * (p + 1) / parts);
+    if (s.backend == Backend::Sqlite)
+      out.push_back(name + ".rowid >= " + std::to_string(from) +
+                    (p + 1 < parts ? " AND " + name + ".rowid < " + std::to_string(to) : ""));
+    else
+      out.push_back(
+          name + ".ctid >= '(" + std::to_string(from) + ",0)'::tid" +
+          (p + 1 < parts ? " AND " + name + ".ctid < '(" + std::to_string(to) + ",0)'::tid" : ""));
+  }
+  return out;
+}
+
 }  // namespace
+
+namespace detail {
+void configureSqlite() {
+  // Only possible before the library starts; a later call is refused and changes nothing.
+  static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)once;
+}
+}  // namespace detail
 
 Status scanRows(std::string_view statement,
                 const std::function<bool(const ScanValue* values, int count)>& each) {
   Status err;
   detail::Session* s = detail::session(err);
   if (!s) return err;
-  if (s->backend == Backend::Sqlite) {
-    void* h = detail::sqliteHandle(s->sql);
-    if (!h) return Status(Code::NoConnection, "the SQLite connection has no handle");
-    return scanSqlite(h, statement, each);
-  }
-  auto* backend = static_cast<soci::postgresql_session_backend*>(s->sql.get_backend());
-  if (!backend || !backend->conn_)
-    return Status(Code::NoConnection, "the PostgreSQL connection has no handle");
-  return scanPostgres(backend->conn_, statement, each);
+  uint64_t rows = 0;
+  Status st = scanOn(*s, statement, each, rows);
+  detail::countRowsRead(rows);
+  return st;
+}
+
+Status scanRowsInParts(
+    std::string_view table, std::string_view select, std::string_view where, int parts,
+    const std::function<bool(int part, const ScanValue* values, int count)>& each) {
+  Status err;
+  detail::Session* s = detail::session(err);
+  if (!s) return err;
+  const bool alone =
+      s->transactionDepth > 0 || connectionString().find(":memory:") != std::string::npos;
+  const std::vector<std::string> parted =
+      alone ? std::vector<std::string>{""} : slices(*s, table, parts);
+  auto statement = [&](const std::string& slice) {
+    std::string conditions(where);
+    if (!slice.empty())
+      conditions = conditions.empty() ? slice : "(" + conditions + ") AND " + slice;
+    return std::string(select) + (conditions.empty() ? "" : " WHERE " + conditions);
+  };
+  std::vector<Status> results(parted.size());
+  std::vector<uint64_t> rows(parted.size(), 0);
+  std::vector<std::thread> threads;
+  for (size_t p = 1; p < parted.size(); ++p)
+    threads.emplace_back([&, p] {
+      Status e;
+      if (detail::Session* own = detail::session(e)) {
+        results[p] = scanOn(
+            *own, statement(parted[p]),
+            [&](const ScanValue* v, int n) { return each(static_cast<int>(p), v, n); }, rows[p]);
+      } else {
+        results[p] = e;
+      }
+      disconnectThisThread();
+    });
+  results[0] = scanOn(
+      *s, statement(parted[0]), [&](const ScanValue* v, int n) { return each(0, v, n); }, rows[0]);
+  for (std::thread& t : threads) t.join();
+  for (uint64_t n : rows) detail::countRowsRead(n);
+  for (const Status& r : results)
+    if (!r.ok()) return r;
+  return Status::OK();
 }
 
 }  // namespace db

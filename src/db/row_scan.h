@@ -27,4 +27,14 @@ struct ScanValue {
 Status scanRows(std::string_view statement,
                 const std::function<bool(const ScanValue* values, int count)>& each);
 
+// The same for `select` ("SELECT ... FROM table") with the condition `where` ("" for none), read
+// in up to `parts` parts at once when the table is large: each part a slice of the table's
+// storage (SQLite's rowids, PostgreSQL's blocks) read on a connection of its own, `each` called
+// from the part's thread with its number (0 on this thread). In one part on this thread when a
+// transaction is open on it (its writes are not seen elsewhere), for a database in memory, or
+// for a small table. Every row counts as read on this thread.
+Status scanRowsInParts(
+    std::string_view table, std::string_view select, std::string_view where, int parts,
+    const std::function<bool(int part, const ScanValue* values, int count)>& each);
+
 }  // namespace db

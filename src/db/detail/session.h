@@ -33,6 +33,10 @@ Session* session(Status& err);
 Status fromDriver(const std::exception& e);
 
 void countRowsRead(uint64_t n);
+
+// Sets up the SQLite library for the process before its first connection: without the count of
+// the memory every connection takes, connections on several threads share no lock.
+void configureSqlite();
 void countStatement();
 void countWrite();
 
