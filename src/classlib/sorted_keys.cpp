@@ -1,12 +1,14 @@
 #include "classlib/sorted_keys.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstring>
 #include <deque>
 #include <future>
 #include <unordered_set>
+#include <utility>
 
 namespace classlib {
 
@@ -206,16 +208,22 @@ struct SortedKeys::Run {
   std::future<void> sorted;
 };
 
-db::Status SortedKeys::build(std::string_view query, Outcome& outcome) {
+db::Status SortedKeys::build(std::string_view table, std::string_view select,
+                             std::string_view where, Outcome& outcome) {
   arena_.clear();
   order_.clear();
   unused_ = 0;
-  outcome = Outcome::Built;
   // Each row also takes its place in the order, and its 24 sort bytes while the build runs.
   constexpr size_t kPerRow = sizeof(uint32_t) + sizeof(Sorting);
   constexpr size_t kRunRows = size_t{1} << 17;
-  std::deque<Run> runs;
-  size_t bytes = 0, rows = 0;
+  constexpr int kParts = 4;
+  std::vector<std::deque<Run>> scanned(kParts);
+  std::atomic<size_t> used{0};
+  struct alignas(64) Tally {  // a part's bytes and rows not yet added, on a line of its own
+    size_t bytes = 0, rows = 0;
+  };
+  std::vector<Tally> counted(kParts);
+  std::atomic<int> refusal{0};  // 1: a value of another kind, 2: over the bound
   auto sortRun = [](Run& run) {
     run.sorted = std::async(std::launch::async, [&run] {
       std::sort(run.sorting.begin(), run.sorting.end(), [&](const Sorting& a, const Sorting& b) {
@@ -225,58 +233,103 @@ db::Status SortedKeys::build(std::string_view query, Outcome& outcome) {
       });
     });
   };
-  db::Status st = db::scanRows(query, [&](const db::ScanValue* values, int count) {
-    if (runs.empty() || runs.back().sorting.size() == kRunRows) {
-      if (!runs.empty()) sortRun(runs.back());
-      runs.emplace_back();
-      runs.back().sorting.reserve(kRunRows);
+  db::Status st = db::scanRowsInParts(
+      table, select, where, kParts, [&](int part, const db::ScanValue* values, int count) {
+        std::deque<Run>& runs = scanned[part];
+        if (runs.empty() || runs.back().sorting.size() == kRunRows) {
+          if (!runs.empty()) sortRun(runs.back());
+          runs.emplace_back();
+          runs.back().sorting.reserve(kRunRows);
+        }
+        Run& run = runs.back();
+        const size_t before = run.arena.size();
+        if (!append(run.arena, values, count)) {
+          refusal = 1;
+          return false;
+        }
+        const auto offset = static_cast<uint32_t>(before);
+        const std::string_view order = orderBytesIn(run.arena, offset);
+        run.sorting.push_back({bigEndian(order, 0), bigEndian(order, 8), offset});
+        // The bound is checked every 1,024 rows of a part, so that parts share no counter per row.
+        Tally& mine = counted[part];
+        mine.bytes += run.arena.size() - before + kPerRow;
+        if (++mine.rows < 1024) return true;
+        mine.rows = 0;
+        if (refusal.load(std::memory_order_relaxed)) return false;
+        if (used.fetch_add(std::exchange(mine.bytes, 0)) > limit_) {
+          int none = 0;
+          refusal.compare_exchange_strong(none, 2);
+          return false;
+        }
+        return true;
+      });
+  std::vector<Run*> runs;
+  size_t bytes = 0, rows = 0;
+  for (std::deque<Run>& part : scanned) {
+    if (!part.empty() && !part.back().sorted.valid()) sortRun(part.back());
+    for (Run& run : part) {
+      run.sorted.wait();
+      runs.push_back(&run);
+      bytes += run.arena.size();
+      rows += run.sorting.size();
     }
-    Run& run = runs.back();
-    const size_t before = run.arena.size();
-    if (!append(run.arena, values, count)) {
-      outcome = Outcome::Unsuitable;
-      return false;
-    }
-    const auto offset = static_cast<uint32_t>(before);
-    const std::string_view order = orderBytesIn(run.arena, offset);
-    run.sorting.push_back({bigEndian(order, 0), bigEndian(order, 8), offset});
-    bytes += run.arena.size() - before;
-    if (bytes + ++rows * kPerRow > limit_) {
-      outcome = Outcome::TooLarge;
-      return false;
-    }
-    return true;
-  });
-  if (!runs.empty() && !runs.back().sorted.valid()) sortRun(runs.back());
-  for (Run& run : runs) run.sorted.wait();
+  }
+  // The parts checked the bound now and then; the whole is checked here.
+  if (refusal == 0 && bytes + rows * kPerRow > limit_) refusal = 2;
+  outcome =
+      refusal == 1 ? Outcome::Unsuitable : (refusal == 2 ? Outcome::TooLarge : Outcome::Built);
   if (!st.ok() || outcome != Outcome::Built) return st;
 
-  // One buffer for every run, then the runs merged: each step takes the least of their heads.
+  // One buffer for every run, then the runs merged.
   arena_.reserve(bytes);
-  std::vector<std::pair<size_t, size_t>> heads;  // (run, next entry of its sort)
-  for (Run& run : runs) {
+  std::vector<const std::vector<Sorting>*> sorted;
+  for (Run* run : runs) {
     const auto base = static_cast<uint32_t>(arena_.size());
-    arena_.append(run.arena);
-    std::string().swap(run.arena);
-    for (Sorting& e : run.sorting) e.offset += base;
-    if (!run.sorting.empty()) heads.emplace_back(heads.size(), 0);
+    arena_.append(run->arena);
+    std::string().swap(run->arena);
+    for (Sorting& e : run->sorting) e.offset += base;
+    sorted.push_back(&run->sorting);
   }
   auto less = [&](const Sorting& a, const Sorting& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
     return orderBytes(a.offset) < orderBytes(b.offset);
   };
-  order_.reserve(rows);
-  while (!heads.empty()) {
-    size_t best = 0;
-    for (size_t h = 1; h < heads.size(); ++h)
-      if (less(runs[heads[h].first].sorting[heads[h].second],
-               runs[heads[best].first].sorting[heads[best].second]))
-        best = h;
-    auto& [run, next] = heads[best];
-    order_.push_back(runs[run].sorting[next].offset);
-    if (++next == runs[run].sorting.size()) heads.erase(heads.begin() + best);
+  // The merge in parts, each on a thread of its own: entries of the first run at even steps
+  // split the order, and every run is cut where they would stand in it.
+  const size_t parts = std::clamp<size_t>(rows / kRunRows, 1, 4);
+  std::vector<std::vector<size_t>> cuts(parts + 1, std::vector<size_t>(sorted.size(), 0));
+  for (size_t r = 0; r < sorted.size(); ++r) cuts[parts][r] = sorted[r]->size();
+  for (size_t p = 1; p < parts; ++p) {
+    const Sorting splitter = (*sorted[0])[sorted[0]->size() * p / parts];
+    for (size_t r = 0; r < sorted.size(); ++r)
+      cuts[p][r] = static_cast<size_t>(
+          std::lower_bound(sorted[r]->begin(), sorted[r]->end(), splitter, less) -
+          sorted[r]->begin());
   }
+  order_.resize(rows);
+  auto merge = [&](size_t p, size_t out) {
+    // Each step takes the least of the runs' heads.
+    std::vector<std::pair<size_t, size_t>> heads;  // (run, next entry of its sort)
+    for (size_t r = 0; r < sorted.size(); ++r)
+      if (cuts[p][r] < cuts[p + 1][r]) heads.emplace_back(r, cuts[p][r]);
+    while (!heads.empty()) {
+      size_t best = 0;
+      for (size_t h = 1; h < heads.size(); ++h)
+        if (less((*sorted[heads[h].first])[heads[h].second],
+                 (*sorted[heads[best].first])[heads[best].second]))
+          best = h;
+      auto& [run, next] = heads[best];
+      order_[out++] = (*sorted[run])[next].offset;
+      if (++next == cuts[p + 1][run]) heads.erase(heads.begin() + static_cast<ptrdiff_t>(best));
+    }
+  };
+  std::vector<std::future<void>> merges;
+  for (size_t p = 0, out = 0; p < parts; ++p) {
+    merges.push_back(std::async(std::launch::async, merge, p, out));
+    for (size_t r = 0; r < sorted.size(); ++r) out += cuts[p + 1][r] - cuts[p][r];
+  }
+  for (std::future<void>& m : merges) m.wait();
   return db::Status::OK();
 }
 

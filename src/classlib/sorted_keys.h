@@ -34,10 +34,12 @@ class SortedKeys {
 
   SortedKeys(KeyShape shape, size_t byteLimit) : shape_(std::move(shape)), limit_(byteLimit) {}
 
-  // Reads the entries from a query whose columns are the order terms, then the key columns no
-  // term holds, and sorts them. TooLarge when they would take more than the byte limit, Unsuitable
-  // when a value is not of its term's kind (the keys are then empty).
-  db::Status build(std::string_view query, Outcome& outcome);
+  // Reads the entries from `select` ("SELECT <order terms>, <key columns no term holds> FROM
+  // table") under `where`, in parts at once on a large table (db::scanRowsInParts), and sorts
+  // them. TooLarge when they would take more than the byte limit, Unsuitable when a value is not
+  // of its term's kind (the keys are then empty).
+  db::Status build(std::string_view table, std::string_view select, std::string_view where,
+                   Outcome& outcome);
 
   size_t size() const { return order_.size(); }
   // The bytes the entries and the order take.

@@ -71,10 +71,12 @@ std::string BrowseView::keyCondition(const std::vector<std::vector<std::string>>
     for (size_t k = 0; k < keys.size(); ++k) s += (k ? ", " : "") + literal(0, keys[k][0]);
     return s + ")";
   }
+  std::vector<std::string> names;
+  for (int c : cols) names.push_back(columnTerm(c, false).sql);
   for (size_t k = 0; k < keys.size(); ++k) {
     s += k ? " OR (" : "((";
     for (size_t i = 0; i < cols.size(); ++i)
-      s += (i ? " AND " : "") + columnTerm(cols[i], false).sql + " = " + literal(i, keys[k][i]);
+      s += (i ? " AND " : "") + names[i] + " = " + literal(i, keys[k][i]);
     s += ")";
   }
   return s + ")";
@@ -90,6 +92,10 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   std::string signature = orderByList(plan.terms, 1);
   for (const std::string& c : plan.conditions) signature += "\n" + c;
   if (vk.limit == 0 || vk.refused == signature) return nullptr;
+  const std::string& table = main_.decl().name();
+  // The usual read: the keys are those of this order and nothing was written since.
+  if (vk.keys && vk.signature == signature && db::lastWriteTo(table) == vk.seen)
+    return vk.keys.get();
 
   // The key columns beyond the range: with the range's conditions they name a row.
   std::vector<int> cols;
@@ -125,7 +131,6 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
     return where.empty() ? select : select + " WHERE " + where;
   };
 
-  const std::string& table = main_.decl().name();
   if (vk.keys && vk.signature == signature) {
     const uint64_t last = db::lastWriteTo(table);
     if (last == vk.seen) return vk.keys.get();
@@ -176,7 +181,10 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   vk.seen = db::lastWriteTo(table);
   auto keys = std::make_unique<SortedKeys>(std::move(shape), vk.limit);
   SortedKeys::Outcome outcome;
-  if (db::Status st = keys->build(query(""), outcome);
+  std::string where;
+  for (const std::string& c : plan.conditions)
+    if (!c.empty()) where += (where.empty() ? "" : " AND ") + c;
+  if (db::Status st = keys->build(table, select, where, outcome);
       !st.ok() || outcome != SortedKeys::Outcome::Built) {
     // Too many rows, a value of another kind, or the statement refused: the database sorts.
     vk.refused = signature;

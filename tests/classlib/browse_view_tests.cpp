@@ -10,6 +10,7 @@
 #include "browse_test_tables.h"
 #include "classlib/view.h"
 #include "db/database.h"
+#include "db/transaction.h"
 #include "runtime/expr/binding_table.h"
 #include "runtime/text.h"
 #include "support/test_database.h"
@@ -430,6 +431,52 @@ TEST_F(MillionRows, OrderExpressionReadsTheKeysOnceThenAboutOnePage) {
   t.clear();
   v.restore(v.located());
   EXPECT_EQ(rt::upper(t.NOMBRE.str()), "NOMBRE 7");
+}
+
+// The keys of a million rows are read in parts, each on a connection of its own, except while a
+// transaction is open on the list's thread: the rows it wrote are not seen elsewhere yet.
+TEST_F(MillionRows, KeysReadInPartsShowTheDatabaseSortAndATransactionsRows) {
+  BigRows t;
+  auto inOrder = [&](BrowseView& v, bool keys) {
+    v.addOrder(&t.BRMLLAVE, LocatorKind::Step, "BRM:NOMBRE");
+    if (!keys) v.setSortedKeysLimit(0);
+    ASSERT_TRUE(v.applyOrder("-UPPER(BRM:NOMBRE),+BRM:NUM").ok());
+  };
+  auto ids = [](const BrowseView& v) {
+    std::vector<std::string> out;
+    for (const classlib::ViewRow& r : v.rows()) out.push_back(r.key.at(0));
+    return out;
+  };
+  BrowseView keyed(t), plain(t);
+  inOrder(keyed, true);
+  inOrder(plain, false);
+  const std::vector<std::pair<const char*, std::function<db::Status(BrowseView&)>>> moves = {
+      {"first", [](BrowseView& v) { return v.readPage(Page::First, 20); }},
+      {"down", [](BrowseView& v) { return v.readPage(Page::Next, 20); }},
+      {"locate", [](BrowseView& v) { return v.locate("nombre 5", 20); }},
+      {"last", [](BrowseView& v) { return v.readPage(Page::Last, 20); }},
+  };
+  for (const auto& [what, move] : moves) {
+    ASSERT_TRUE(move(plain).ok()) << what;
+    ASSERT_TRUE(move(keyed).ok()) << what;
+    EXPECT_EQ(ids(keyed), ids(plain)) << what;
+  }
+  EXPECT_GT(keyed.sortedKeysBytes(), 0u);
+
+  db::Transaction tx({&t});
+  ASSERT_TRUE(tx.status().ok()) << tx.status().text();
+  t.clear();
+  t.ID = "X000001";
+  t.CIA = "C1";
+  t.BOD = "01";
+  t.NOMBRE = "zzz";  // first in the descending order
+  ASSERT_TRUE(t.insert().ok()) << t.lastStatus().text();
+  BrowseView fresh(t);
+  inOrder(fresh, true);
+  ASSERT_TRUE(fresh.readPage(Page::First, 20).ok());
+  ASSERT_FALSE(fresh.rows().empty());
+  EXPECT_EQ(fresh.rows().front().key.at(0), "X000001");
+  EXPECT_TRUE(tx.rollback().ok());
 }
 
 }  // namespace
