@@ -80,34 +80,43 @@ struct Moves {
   double down = 0, up = 0, locate = 0, reread = 0;
 };
 
-// Medians of `n` of each move on a list already showing its first page.
-Moves measure(List& l, int n) {
-  Moves m;
-  std::vector<double> down, up, locate, reread;
+// Medians of `n` of each move on lists already showing their first page, the lists taking
+// turns at each repetition, so that the load of a shared machine weighs on all alike.
+std::vector<Moves> measure(const std::vector<List*>& lists, int n) {
+  const size_t k = lists.size();
+  std::vector<std::vector<double>> down(k), up(k), locate(k), reread(k);
   std::mt19937 rng(5);
   const char* prefixes[] = {"nombre ", "Nombre ", "NOMBRE "};
   for (int i = 0; i < n; ++i)
-    down.push_back(seconds([&] { check(l.view.readPage(classlib::Page::Next, kPage), "down"); }));
+    for (size_t j = 0; j < k; ++j)
+      down[j].push_back(
+          seconds([&] { check(lists[j]->view.readPage(classlib::Page::Next, kPage), "down"); }));
   for (int i = 0; i < n; ++i)
-    up.push_back(seconds([&] { check(l.view.readPage(classlib::Page::Previous, kPage), "up"); }));
+    for (size_t j = 0; j < k; ++j)
+      up[j].push_back(
+          seconds([&] { check(lists[j]->view.readPage(classlib::Page::Previous, kPage), "up"); }));
   for (int i = 0; i < n; ++i) {
     const std::string typed = prefixes[rng() % 3] + std::to_string(rng() % 1000);
-    locate.push_back(seconds([&] { check(l.view.locate(typed, kPage), "locate"); }));
+    for (size_t j = 0; j < k; ++j)
+      locate[j].push_back(seconds([&] { check(lists[j]->view.locate(typed, kPage), "locate"); }));
   }
   for (int i = 0; i < n; ++i) {
-    // A form changes the number of the row in the middle of the page (which moves it in the
-    // order expression), then the list reads the page at it again.
-    l.view.restore(kPage / 2);
-    check(l.t.get(*l.t.decl().primary()), "get");
-    l.t.NUM = static_cast<double>(rng() % 97);
-    check(l.t.update(), "update");
-    reread.push_back(seconds([&] { check(l.view.readAround(kPage), "read around"); }));
+    const double num = static_cast<double>(rng() % 97);
+    for (size_t j = 0; j < k; ++j) {
+      // A form changes the number of the row in the middle of the page (which moves it in
+      // the order expression), then the list reads the page at it again.
+      List& l = *lists[j];
+      l.view.restore(kPage / 2);
+      check(l.t.get(*l.t.decl().primary()), "get");
+      l.t.NUM = num;
+      check(l.t.update(), "update");
+      reread[j].push_back(seconds([&] { check(l.view.readAround(kPage), "read around"); }));
+    }
   }
-  m.down = median(down);
-  m.up = median(up);
-  m.locate = median(locate);
-  m.reread = median(reread);
-  return m;
+  std::vector<Moves> out(k);
+  for (size_t j = 0; j < k; ++j)
+    out[j] = {median(down[j]), median(up[j]), median(locate[j]), median(reread[j])};
+  return out;
 }
 
 void run(const std::string& backend, int repetitions) {
@@ -125,8 +134,9 @@ void run(const std::string& backend, int repetitions) {
   List keyed(""), sorted(kOrder);
   check(keyed.view.readPage(classlib::Page::First, kPage), "first");
   check(sorted.view.readPage(classlib::Page::First, kPage), "first");
-  const Moves k = measure(keyed, repetitions);
-  const Moves s = measure(sorted, repetitions);
+  const std::vector<Moves> both = measure({&keyed, &sorted}, repetitions);
+  const Moves& k = both[0];
+  const Moves& s = both[1];
   const std::string p = "sortkeys_" + backend + "_1M_";
   row(p + "first_page", median(first) / 0.5, 1.0,
       std::to_string(median(first)) + " s against 0.5 s");
@@ -146,7 +156,7 @@ void run(const std::string& backend, int repetitions) {
   List plain(kOrder, false);
   const double plainFirst =
       seconds([&] { check(plain.view.readPage(classlib::Page::First, kPage), "first"); });
-  const Moves d = measure(plain, 3);
+  const Moves d = measure({&plain}, 3)[0];
   std::printf(
       "%swithout_keys: first page %.3f s, page down %.3f s, page up %.3f s, locate %.3f s, "
       "read again %.3f s\n",

@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <future>
-#include <unordered_set>
 #include <utility>
 
 namespace classlib {
@@ -210,6 +210,8 @@ struct SortedKeys::Run {
 
 db::Status SortedKeys::build(std::string_view table, std::string_view select,
                              std::string_view where, Outcome& outcome) {
+  awaitIndex();
+  slots_.clear();
   arena_.clear();
   order_.clear();
   unused_ = 0;
@@ -330,6 +332,9 @@ db::Status SortedKeys::build(std::string_view table, std::string_view select,
     for (size_t r = 0; r < sorted.size(); ++r) out += cuts[p + 1][r] - cuts[p][r];
   }
   for (std::future<void>& m : merges) m.wait();
+  // The index by key is only needed once a row is written: it is made while the page is read.
+  indexing_ = std::async(std::launch::async,
+                         [this, slots = std::bit_ceil(rows + rows / 2 + 16)] { reindex(slots); });
   return db::Status::OK();
 }
 
@@ -378,68 +383,108 @@ std::vector<uint32_t>::iterator SortedKeys::placeOf(uint32_t offset) {
   return it != order_.end() && *it == offset ? it : order_.end();
 }
 
-void SortedKeys::erase(const std::vector<std::vector<std::string>>& keys,
-                       const std::vector<const std::vector<std::string>*>& where) {
-  auto drop = [&](uint32_t offset) {
-    auto it = placeOf(offset);
-    if (it != order_.end()) {
-      // The place stays until the next insert fills it, moving only the entries between.
-      settle();
-      hole_ = static_cast<size_t>(it - order_.begin());
-    }
-    arena_[offset] = kDropped;
-    unused_ += entryEnd(offset) - offset;
-  };
-  std::vector<std::string> missing;
-  for (size_t i = 0; i < keys.size(); ++i) {
-    const std::string key = encodeKey(keys[i]);
-    bool found = false;
-    if (i < where.size() && where[i] && where[i]->size() == shape_.termNumeric.size()) {
-      const std::string order =
-          positionBytes(*where[i], static_cast<int>(shape_.termNumeric.size()));
-      auto it = std::partition_point(order_.begin(), order_.end(),
-                                     [&](uint32_t e) { return orderBytes(e) < order; });
-      for (; it != order_.end() && orderBytes(*it) == order; ++it)
-        if (keyBytes(*it) == key) {
-          drop(*it);
-          found = true;
-          break;
-        }
-    }
-    if (!found) missing.push_back(key);
+void SortedKeys::awaitIndex() const {
+  if (indexing_.valid()) indexing_.wait();
+}
+
+size_t SortedKeys::slotOf(std::string_view key) const {
+  return std::hash<std::string_view>{}(key) & (slots_.size() - 1);
+}
+
+void SortedKeys::reindex(size_t slots) {
+  slots_.assign(slots, 0);
+  used_ = erased_ = 0;
+  // Along the buffer, which reads it in order, rather than along the order.
+  for (uint32_t offset = 0; offset < arena_.size(); offset = entryEnd(offset)) {
+    if (arena_[offset] != kLive) continue;
+    size_t s = slotOf(keyBytes(offset));
+    while (slots_[s] != 0) s = (s + 1) & (slots_.size() - 1);
+    slots_[s] = offset + 1;
+    ++used_;
   }
-  if (missing.empty()) return;
-  // The rows the list did not show: one pass over the buffer finds them.
-  const std::unordered_set<std::string_view> wanted(missing.begin(), missing.end());
-  for (uint32_t offset = 0; offset < arena_.size(); offset = entryEnd(offset))
-    if (arena_[offset] == kLive && wanted.count(keyBytes(offset))) drop(offset);
+}
+
+void SortedKeys::erase(const std::vector<std::vector<std::string>>& keys) {
+  awaitIndex();
+  for (const std::vector<std::string>& k : keys) {
+    const std::string key = encodeKey(k);
+    if (slots_.empty()) return;
+    for (size_t s = slotOf(key);; s = (s + 1) & (slots_.size() - 1)) {
+      const uint32_t v = slots_[s];
+      if (v == 0) break;  // not among the keys
+      if (v == kErased || keyBytes(v - 1) != key) continue;
+      const uint32_t offset = v - 1;
+      auto it = placeOf(offset);
+      if (it != order_.end()) {
+        // The place stays, its entry still in order, until an insert near it fills it: a row
+        // that moves a little moves only the entries between.
+        const auto place = static_cast<size_t>(it - order_.begin());
+        holes_.insert(std::lower_bound(holes_.begin(), holes_.end(), place), place);
+      }
+      arena_[offset] = kDropped;
+      unused_ += entryEnd(offset) - offset;
+      slots_[s] = kErased;
+      --used_;
+      ++erased_;
+      break;
+    }
+  }
 }
 
 bool SortedKeys::insert(const db::ScanValue* values, int count) {
+  awaitIndex();
   const auto offset = static_cast<uint32_t>(arena_.size());
   if (!append(arena_, values, count)) return false;
+  if ((used_ + erased_ + 1) * 4 > slots_.size() * 3) {
+    reindex(std::bit_ceil((used_ + 1) * 2 + 16));  // the new entry is indexed with the rest
+  } else {
+    size_t s = slotOf(keyBytes(offset));
+    while (slots_[s] != 0 && slots_[s] != kErased) s = (s + 1) & (slots_.size() - 1);
+    if (slots_[s] == kErased) --erased_;
+    slots_[s] = offset + 1;
+    ++used_;
+  }
   const std::string_view order = orderBytes(offset);
   const auto at =
       static_cast<size_t>(std::partition_point(order_.begin(), order_.end(),
                                                [&](uint32_t e) { return orderBytes(e) <= order; }) -
                           order_.begin());
-  if (hole_ == kNoHole) {
+  // The nearest hole on either side; none lies between it and the new place.
+  auto after = std::lower_bound(holes_.begin(), holes_.end(), at);
+  auto nearest = holes_.end();
+  if (after != holes_.end()) nearest = after;
+  if (after != holes_.begin() && (nearest == holes_.end() || at - *(after - 1) <= *after - at))
+    nearest = after - 1;
+  if (nearest == holes_.end()) {
     order_.insert(order_.begin() + static_cast<ptrdiff_t>(at), offset);
-  } else if (hole_ < at) {
-    std::move(order_.begin() + hole_ + 1, order_.begin() + at, order_.begin() + hole_);
+    for (size_t& h : holes_) h += h >= at ? 1 : 0;
+    return true;
+  }
+  const size_t hole = *nearest;
+  holes_.erase(nearest);
+  if (hole < at) {
+    std::move(order_.begin() + hole + 1, order_.begin() + at, order_.begin() + hole);
     order_[at - 1] = offset;
   } else {
-    std::move_backward(order_.begin() + at, order_.begin() + hole_, order_.begin() + hole_ + 1);
+    std::move_backward(order_.begin() + at, order_.begin() + hole, order_.begin() + hole + 1);
     order_[at] = offset;
   }
-  hole_ = kNoHole;
   return true;
 }
 
 void SortedKeys::settle() {
-  if (hole_ == kNoHole) return;
-  order_.erase(order_.begin() + static_cast<ptrdiff_t>(hole_));
-  hole_ = kNoHole;
+  if (holes_.empty()) return;
+  // One pass from the first hole closes them all.
+  size_t to = holes_.front(), next = 0;
+  for (size_t from = holes_.front(); from < order_.size(); ++from) {
+    if (next < holes_.size() && holes_[next] == from) {
+      ++next;
+      continue;
+    }
+    order_[to++] = order_[from];
+  }
+  order_.resize(to);
+  holes_.clear();
 }
 
 }  // namespace classlib

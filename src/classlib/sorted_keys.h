@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,15 @@ class SortedKeys {
                    Outcome& outcome);
 
   size_t size() const { return order_.size(); }
-  // The bytes the entries and the order take.
-  size_t bytes() const { return arena_.capacity() + order_.capacity() * sizeof(uint32_t); }
+  ~SortedKeys() { awaitIndex(); }
+  SortedKeys(const SortedKeys&) = delete;
+  SortedKeys& operator=(const SortedKeys&) = delete;
+
+  // The bytes the entries, the order and the index by key take.
+  size_t bytes() const {
+    awaitIndex();
+    return arena_.capacity() + (order_.capacity() + slots_.capacity()) * sizeof(uint32_t);
+  }
   // Whether changes left more than half of the buffer unused (build again to compact it).
   bool worthRebuilding() const { return unused_ * 2 > arena_.size(); }
 
@@ -54,15 +62,14 @@ class SortedKeys {
   // The key-column values of entry i, as texts (numbers in their shortest form).
   std::vector<std::string> keyOf(size_t i) const;
 
-  // Drops the entries whose key columns hold one of `keys`. `where[i]`, when given, holds the
-  // order values key i had when the list last read it: the entry is then found by a binary
-  // search; the others cost one pass over the buffer.
-  void erase(const std::vector<std::vector<std::string>>& keys,
-             const std::vector<const std::vector<std::string>*>& where);
+  // Drops the entries whose key columns hold one of `keys` (found through a hash table of the
+  // entries by key, made on a thread of its own once the keys are built).
+  void erase(const std::vector<std::vector<std::string>>& keys);
   // Adds an entry from a row of a query like the build's; false when a value is not of its kind.
   bool insert(const db::ScanValue* values, int count);
-  // Ends a change: the place of the last entry dropped is left for the next insert, so that a
-  // row that moves a little moves only the entries between; the other operations need it gone.
+  // Ends a change: the places of the entries dropped are left for the inserts that follow, so
+  // that a row that moves a little moves only the entries between; settle() closes the rest,
+  // which the other operations need.
   void settle();
 
  private:
@@ -84,8 +91,15 @@ class SortedKeys {
   std::string arena_;
   std::vector<uint32_t> order_;
   size_t unused_ = 0;  // bytes of dropped entries
-  static constexpr size_t kNoHole = SIZE_MAX;
-  size_t hole_ = kNoHole;  // the place of the entry dropped last, not yet filled (settle())
+  // The index by key: open addressing over the entries' offsets plus one (0 empty).
+  static constexpr uint32_t kErased = UINT32_MAX;
+  std::vector<uint32_t> slots_;
+  size_t used_ = 0, erased_ = 0;
+  mutable std::future<void> indexing_;  // the index being made after a build
+  void awaitIndex() const;
+  void reindex(size_t slots);
+  size_t slotOf(std::string_view key) const;
+  std::vector<size_t> holes_;  // places of dropped entries not yet filled, in order (settle())
 };
 
 }  // namespace classlib

@@ -137,22 +137,17 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
     std::vector<std::vector<std::string>> written;
     if (db::rowsWrittenSince(table, vk.seen, written) && written.size() <= kMostRowsApplied &&
         !vk.keys->worthRebuilding()) {
-      // Each row written is dropped and read again: it may have moved, left or come in. A row
-      // of the page is found by the order values it was read with.
-      const bool pageInOrder = pageOrder_ == orderByList(plan.terms, 1);
-      std::vector<std::vector<std::string>> keys;
-      std::vector<const std::vector<std::string>*> where;
+      // Each row written is dropped and read again: it may have moved, left or come in.
       std::sort(written.begin(), written.end());
       written.erase(std::unique(written.begin(), written.end()), written.end());
+      std::vector<std::vector<std::string>> keys;
       for (const std::vector<std::string>& w : written) {
         if (w.size() != all.size()) continue;
-        const int shown = pageInOrder ? find(w) : -1;
-        where.push_back(shown >= 0 ? &rows_[shown].orderValues : nullptr);
         std::vector<std::string> k;
         for (size_t i : logged) k.push_back(w[i]);
         keys.push_back(std::move(k));
       }
-      vk.keys->erase(keys, where);
+      vk.keys->erase(keys);
       bool ok = true;
       db::Status st;
       if (!keys.empty())

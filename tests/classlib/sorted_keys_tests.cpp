@@ -214,6 +214,19 @@ TEST_F(SortedKeysTest, WritesBetweenMovesAreSeen) {
          readRow(pageIds(plain).at(3));
          ASSERT_TRUE(t.remove().ok());
        }},
+      {"several rows moved, one deleted and one inserted between two reads",
+       [&] {
+         const std::vector<std::string> shown = pageIds(plain);
+         for (size_t i = 0; i < 3; ++i) {
+           readRow(shown.at(i));
+           t.NOMBRE = i == 0 ? "ALFA" : (i == 1 ? "zz" : "beta");
+           t.NUM = static_cast<double>(i) * 7;
+           ASSERT_TRUE(t.update().ok());
+         }
+         readRow(shown.at(3));
+         ASSERT_TRUE(t.remove().ok());
+         ASSERT_TRUE(insert(t, {"N04", "C1", "01", "Gama", "1", 10, 0, "G2"}).ok());
+       }},
       {"every row changed by a statement",
        [&] { ASSERT_TRUE(t.sql("UPDATE BRWT SET NUM = 100 - NUM").ok()); }},
   };
