@@ -6,8 +6,9 @@
 // Entries lie one after the other in one byte buffer: the order terms written so that comparing
 // two entries byte by byte compares them in the order (texts byte by byte, as both databases
 // compare this system's columns, numbers as numbers, descending terms inverted), then the key
-// columns. The order is an array of the entries' offsets. A value of any other kind (NULL, a
-// blob, a text where a number is expected) refuses the build.
+// columns. The order is an array of the entries' offsets, and a hash table of offsets finds an
+// entry by its key. A value of any other kind (NULL, a blob, a text where a number is
+// expected) refuses the build.
 #pragma once
 
 #include <cstddef>

@@ -12,7 +12,8 @@
 namespace classlib {
 
 struct ViewKeys {
-  // The default bound: about three million rows of a short text, a number and a code.
+  // The default bound, counted as a build takes it: about two million rows of a short text, a
+  // number and a code.
   static constexpr size_t kDefaultLimit = size_t{128} << 20;
 
   size_t limit = kDefaultLimit;
