@@ -11,6 +11,7 @@
 // expected) refuses the build.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <future>
@@ -34,7 +35,9 @@ class SortedKeys {
  public:
   enum class Outcome { Built, TooLarge, Unsuitable };
 
-  SortedKeys(KeyShape shape, size_t byteLimit) : shape_(std::move(shape)), limit_(byteLimit) {}
+  // Offsets into the buffer are 32-bit: the bound stays below 2 GiB whatever is asked.
+  SortedKeys(KeyShape shape, size_t byteLimit)
+      : shape_(std::move(shape)), limit_(std::min(byteLimit, size_t{1} << 31)) {}
 
   // Reads the entries from `select` ("SELECT <order terms>, <key columns no term holds> FROM
   // table") under `where`, in parts at once on a large table (db::scanRowsInParts), and sorts

@@ -123,13 +123,9 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
     }
   }
   select += " FROM " + main_.decl().name();
-  auto query = [&](const std::string& extra) {
-    std::string where;
-    for (const std::string& c : plan.conditions)
-      if (!c.empty()) where += (where.empty() ? "" : " AND ") + c;
-    if (!extra.empty()) where += (where.empty() ? "" : " AND ") + extra;
-    return where.empty() ? select : select + " WHERE " + where;
-  };
+  std::string where;  // the range, the filter's SQL part, the SQL condition
+  for (const std::string& c : plan.conditions)
+    if (!c.empty()) where += (where.empty() ? "" : " AND ") + c;
 
   if (vk.keys && vk.signature == signature) {
     const uint64_t last = db::lastWriteTo(table);
@@ -151,10 +147,12 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
       bool ok = true;
       db::Status st;
       if (!keys.empty())
-        st = db::scanRows(query(keyCondition(keys)), [&](const db::ScanValue* values, int n) {
-          ok = vk.keys->insert(values, n);
-          return ok;
-        });
+        st = db::scanRows(
+            select + " WHERE " + keyCondition(keys) + (where.empty() ? "" : " AND " + where),
+            [&](const db::ScanValue* values, int n) {
+              ok = vk.keys->insert(values, n);
+              return ok;
+            });
       vk.keys->settle();
       if (st.ok() && ok) {
         vk.seen = last;
@@ -176,9 +174,6 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   vk.seen = db::lastWriteTo(table);
   auto keys = std::make_unique<SortedKeys>(std::move(shape), vk.limit);
   SortedKeys::Outcome outcome;
-  std::string where;
-  for (const std::string& c : plan.conditions)
-    if (!c.empty()) where += (where.empty() ? "" : " AND ") + c;
   if (db::Status st = keys->build(table, select, where, outcome);
       !st.ok() || outcome != SortedKeys::Outcome::Built) {
     // Too many rows, a value of another kind, or the statement refused: the database sorts.
