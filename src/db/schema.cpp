@@ -6,14 +6,43 @@
 
 namespace db {
 
+namespace {
+
+// A table made by an older build lacks the columns declared since: they are added with their
+// defaults, so its rows stay and read as before, blank or 0 in the new columns.
+Status addMissingColumns(const TableDecl& d) {
+  if (exec("SELECT " + detail::columnList(d) + " FROM " + d.name() + " WHERE 1 = 0").ok())
+    return Status::OK();
+  for (const Column& c : d.columns())
+    if (!columnExists(d, c))
+      if (Status st = exec("ALTER TABLE " + d.name() + " ADD COLUMN " +
+                           detail::columnDefinition(c, backend()));
+          !st.ok())
+        return st;
+  return Status::OK();
+}
+
+}  // namespace
+
+bool columnExists(const TableDecl& d, const Column& c) {
+  // Names come from the declaration, never from outside input.
+  return exec("SELECT " + d.name() + "." + c.name + " FROM " + d.name() + " WHERE 1 = 0").ok();
+}
+
 Status createSchema(const std::vector<const TableDecl*>& tables) {
   // The folded-text indexes need the folding function first (SQLite's comes with each
   // connection).
   if (backend() == Backend::Postgres)
     if (Status st = exec(detail::foldFunctionDdl()); !st.ok()) return st;
-  for (const TableDecl* d : tables)
-    for (const std::string& s : detail::schemaOf(*d, backend()))
-      if (Status st = exec(s); !st.ok()) return st;
+  for (const TableDecl* d : tables) {
+    const std::vector<std::string> statements = detail::schemaOf(*d, backend());
+    for (size_t i = 0; i < statements.size(); ++i) {
+      if (Status st = exec(statements[i]); !st.ok()) return st;
+      // The table is there: before its indexes, the columns they may name.
+      if (i == 0)
+        if (Status st = addMissingColumns(*d); !st.ok()) return st;
+    }
+  }
   return Status::OK();
 }
 

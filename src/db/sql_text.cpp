@@ -195,35 +195,39 @@ bool isQuery(std::string_view s) {
   return true;
 }
 
-std::vector<std::string> schemaOf(const TableDecl& d, Backend backend) {
+std::string columnDefinition(const Column& c, Backend backend) {
   const bool pg = backend == Backend::Postgres;
+  std::string s = c.name + " ";
+  switch (c.type) {
+    // Texts compare byte by byte on both backends, so key order is the same everywhere.
+    case Type::Text:
+      s += "VARCHAR(" + std::to_string(c.width) + ")" + (pg ? " COLLATE \"C\"" : "") +
+           " NOT NULL DEFAULT ''";
+      break;
+    // Dates are stored as YYYYMMDD numbers, 0 for none: they sort as dates and compare with
+    // the 'YYYYMMDD' literals of the date picture on both backends.
+    case Type::Date:
+      s += "INTEGER NOT NULL DEFAULT 0";
+      break;
+    case Type::Real:
+      s += "DOUBLE PRECISION NOT NULL DEFAULT 0";
+      break;
+    case Type::Long:
+      s += "INTEGER NOT NULL DEFAULT 0";
+      break;
+    case Type::Short:
+    case Type::Byte:
+      s += pg ? "SMALLINT NOT NULL DEFAULT 0" : "INTEGER NOT NULL DEFAULT 0";
+      break;
+  }
+  return s;
+}
+
+std::vector<std::string> schemaOf(const TableDecl& d, Backend backend) {
   std::string s = "CREATE TABLE IF NOT EXISTS " + d.name() + " (";
   for (size_t i = 0; i < d.columns().size(); ++i) {
-    const Column& c = d.columns()[i];
     if (i) s += ", ";
-    s += c.name + " ";
-    switch (c.type) {
-      // Texts compare byte by byte on both backends, so key order is the same everywhere.
-      case Type::Text:
-        s += "VARCHAR(" + std::to_string(c.width) + ")" + (pg ? " COLLATE \"C\"" : "") +
-             " NOT NULL DEFAULT ''";
-        break;
-      // Dates are stored as YYYYMMDD numbers, 0 for none: they sort as dates and compare with
-      // the 'YYYYMMDD' literals of the date picture on both backends.
-      case Type::Date:
-        s += "INTEGER NOT NULL DEFAULT 0";
-        break;
-      case Type::Real:
-        s += "DOUBLE PRECISION NOT NULL DEFAULT 0";
-        break;
-      case Type::Long:
-        s += "INTEGER NOT NULL DEFAULT 0";
-        break;
-      case Type::Short:
-      case Type::Byte:
-        s += pg ? "SMALLINT NOT NULL DEFAULT 0" : "INTEGER NOT NULL DEFAULT 0";
-        break;
-    }
+    s += columnDefinition(d.columns()[i], backend);
   }
   s += ")";
   std::vector<std::string> out{s};

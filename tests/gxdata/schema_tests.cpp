@@ -159,3 +159,37 @@ TEST_F(SchemaTest, RankingOrderListsTheLowestIndexFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database made by an older build: its assignment table lacks the columns declared since.
+TEST(SchemaUpgrade, ATableOfAnOlderBuildGetsTheNewColumnsAndKeepsItsRows) {
+  testsupport::TestDatabase tdb;
+  ASSERT_TRUE(tdb.ok()) << tdb.error();
+  ASSERT_TRUE(db::exec("CREATE TABLE RQUZ (CNSRQU VARCHAR(40) NOT NULL DEFAULT '', ITEM_RQU "
+                       "VARCHAR(4) NOT NULL DEFAULT '', ARTICULO VARCHAR(16) NOT NULL DEFAULT '', "
+                       "IDTERCERO VARCHAR(20) NOT NULL DEFAULT '')")
+                  .ok());
+  ASSERT_TRUE(db::exec("INSERT INTO RQUZ (CNSRQU, ITEM_RQU, ARTICULO, IDTERCERO) VALUES ('K1', "
+                       "'0001', 'A', 'P1')")
+                  .ok());
+  const db::Status st = db::createSchema(gxdata::allTables());
+  ASSERT_TRUE(st.ok()) << st.text();
+
+  auto& RQUZ = gxdata::RQUZ();
+  RQUZ.clear();
+  RQUZ.CNSRQU = "K1";
+  RQUZ.ITEM_RQU = "0001";
+  RQUZ.ARTICULO = "A";
+  RQUZ.IDTERCERO = "P1";
+  ASSERT_TRUE(RQUZ.get(RQUZ.RQUZLLAVE).ok()) << RQUZ.lastStatus().text();
+  EXPECT_TRUE(RQUZ.CNSCTZ.blank());
+  EXPECT_EQ(RQUZ.Q_ASIGNADA, 0);
+  // The new columns take values, and the keys' indexes are there.
+  RQUZ.CNSCTZ = "Q1";
+  ASSERT_TRUE(RQUZ.update().ok()) << RQUZ.lastStatus().text();
+  EXPECT_EQ(RQUZ.insert().code(), Code::DuplicateKey);
+  EXPECT_TRUE(db::createSchema(gxdata::allTables()).ok());
+}
+
+}  // namespace

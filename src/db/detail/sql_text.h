@@ -40,7 +40,10 @@ bool returnsRows(std::string_view statement);
 // Whether a statement only reads (SELECT, WITH ... SELECT, VALUES, PRAGMA, SHOW).
 bool isQuery(std::string_view statement);
 
-// CREATE TABLE and CREATE INDEX statements of a declaration, for the backend.
+// A column as CREATE TABLE and ALTER TABLE ... ADD COLUMN write it: name, type, default.
+std::string columnDefinition(const Column& c, Backend backend);
+// CREATE TABLE and CREATE INDEX statements of a declaration, for the backend; the first one
+// creates the table.
 std::vector<std::string> schemaOf(const TableDecl& d, Backend backend);
 
 }  // namespace db::detail
