@@ -101,6 +101,48 @@ TEST_F(PavrqCommand, TakesTheDatabaseFromTheEnvironmentWithoutDb) {
   EXPECT_NE(describe.out.find("Database: " + database), std::string::npos) << describe.out;
 }
 
+// A table as scripts name it: columns TABLE:COLUMN in row order with their kinds, the keys, and
+// the columns that a table made by an older build lacks, which init adds keeping its rows.
+TEST_F(PavrqCommand, DescribeATableShowsItsColumnsAndKeysAndInitAddsWhatALaterBuildDeclares) {
+  testsupport::TestDatabase tdb;
+  ASSERT_TRUE(tdb.ok()) << tdb.error();
+  const std::string database = tdb.connectionString();
+  // VIA as an older build could have made it: without its description.
+  ASSERT_TRUE(db::open(database).ok());
+  ASSERT_TRUE(db::exec("CREATE TABLE VIA (VIA VARCHAR(3) NOT NULL DEFAULT '')").ok());
+  ASSERT_TRUE(db::exec("INSERT INTO VIA (VIA) VALUES ('TER')").ok());
+  db::close();
+
+  const std::string missing = "\n  VIA:DESCRIPCION          text 60  missing in the database\n";
+  const Outcome before = pavrq({"db", "describe", "--db", database, "--table", "via"});
+  ASSERT_EQ(before.exitCode, 0) << before.err;
+  EXPECT_NE(before.out.find(missing), std::string::npos) << before.out;
+  EXPECT_NE(before.out.find("\n1 columns are missing in the database; pavrq db init adds them"),
+            std::string::npos)
+      << before.out;
+
+  ASSERT_EQ(pavrq({"db", "init", "--demo", "--db", database}).exitCode, 0);
+  const Outcome r = pavrq({"db", "describe", "--db", database, "--table", "rqu", "--table", "VIA"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const char* line : {
+           "Table RQU (prefix RQU): 11 rows\nColumns in row order:\n  RQU:CNSRQU               "
+           "text 40\n",
+           "\n  RQU:F_SOLICITUD          date\n",
+           "\n  RQU:NRO_COTIZ            short\n",
+           "\n  RQU:RQULLAVE0 (CNSRQU), unique\n",
+           "\n  RQU:RQULLAVE1 (COMPANIA, BODEGA, ESTADO, NRO_RQU), duplicates allowed\n",
+           "\nTable VIA (prefix VIA): 3 rows\n",
+           "\n  VIA:DESCRIPCION          text 60\n",
+       })
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("missing"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Rows per table"), std::string::npos) << r.out;
+
+  const Outcome unknown = pavrq({"db", "describe", "--db", database, "--table", "RQUX"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("there is no table \"RQUX\""), std::string::npos) << unknown.err;
+}
+
 TEST_F(PavrqCommand, FailuresExitNonZeroAndSayWhatIsWrong) {
   const std::string missingFile = (dir_ / "missing.db").string();
   struct Case {

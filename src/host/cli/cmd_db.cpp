@@ -34,6 +34,9 @@ void addDbCommand(CLI::App& app, int& exitCode) {
   CLI::App* describeCommand = dbCommand->add_subcommand(
       "describe", "Show the database, the rows of every table and a summary of the content");
   describeCommand->add_option("--db", describe->connection, dbHelp);
+  describeCommand->add_option("--table", describe->tables,
+                              "Describe this table (RQU, RQUI...): its columns in row order, "
+                              "their kinds, the keys; may be given more than once");
   describeCommand->callback(
       [describe, &exitCode] { exitCode = runDbDescribe(*describe, std::cout, std::cerr); });
 }

@@ -6,12 +6,14 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
 struct DbOptions {
-  std::string connection;  // --db; when empty, PAVRQ_DB, then PAVRQ.INI, then the default
-  bool demo = false;       // --demo
+  std::string connection;           // --db; when empty, PAVRQ_DB, then PAVRQ.INI, then the default
+  bool demo = false;                // --demo
+  std::vector<std::string> tables;  // --table of describe: describe these tables only
 };
 
 // Opens the database the options name (an embedded one that must exist when `mustExist`) and
@@ -26,7 +28,8 @@ std::optional<std::string> openForDbCommand(const DbOptions& options, bool mustE
 int runDbInit(const DbOptions& options, std::ostream& out, std::ostream& err);
 
 // Prints the connection (without its password), the rows of every table and a summary of the
-// content. Refuses an embedded database that does not exist rather than creating it.
+// content; with tables named, each of those with its columns and keys instead. Refuses an
+// embedded database that does not exist rather than creating it.
 int runDbDescribe(const DbOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace host

@@ -5,7 +5,9 @@
 #include "host/cli/db_commands.h"
 #include "host/cli/schema_tables.h"
 #include "host/cli/table_counts.h"
+#include "host/cli/table_description.h"
 #include "host/common/connection.h"
+#include "runtime/text.h"
 
 namespace host {
 namespace {
@@ -45,12 +47,45 @@ void printSummary(const ContentSummary& s, std::ostream& out) {
   if (!current.empty()) out << "\n";
 }
 
+// The declaration of a table named on the command line, whatever its case; null when the
+// database has no such table.
+const db::TableDecl* tableNamed(const std::string& name) {
+  for (const db::TableDecl* d : schemaTables())
+    if (rt::upper(d->name()) == rt::upper(name)) return d;
+  return nullptr;
+}
+
+int describeTables(const std::vector<std::string>& names, std::ostream& out, std::ostream& err) {
+  std::vector<const db::TableDecl*> tables;
+  for (const std::string& name : names) {
+    const db::TableDecl* d = tableNamed(name);
+    if (!d) {
+      err << "pavrq db describe: there is no table \"" << name
+          << "\"; the tables are listed by pavrq db describe\n";
+      return 2;
+    }
+    tables.push_back(d);
+  }
+  const std::vector<TableCount> counts = countRows(tables);
+  for (size_t i = 0; i < tables.size(); ++i) {
+    if (i) out << "\n";
+    if (const int missing = printTableDescription(*tables[i], counts[i], out); missing > 0)
+      out << missing << " columns are missing in the database; pavrq db init adds them\n";
+  }
+  return 0;
+}
+
 }  // namespace
 
 int runDbDescribe(const DbOptions& options, std::ostream& out, std::ostream& err) {
   const std::optional<std::string> connection =
       openForDbCommand(options, true, "db describe", out, err);
   if (!connection) return 1;
+  if (!options.tables.empty()) {
+    const int code = describeTables(options.tables, out, err);
+    db::close();
+    return code;
+  }
   const std::vector<TableCount> counts = countRows(schemaTables());
   printCounts(counts, out);
 

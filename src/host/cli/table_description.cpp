@@ -1,0 +1,61 @@
+#include "host/cli/table_description.h"
+
+#include <cstdio>
+#include <string>
+
+#include "db/schema.h"
+
+namespace host {
+namespace {
+
+std::string kindOf(const db::Column& c) {
+  switch (c.type) {
+    case db::Type::Text:
+      return "text " + std::to_string(c.width);
+    case db::Type::Date:
+      return "date";
+    case db::Type::Real:
+      return "real";
+    case db::Type::Long:
+      return "long";
+    case db::Type::Short:
+      return "short";
+    case db::Type::Byte:
+      return "byte";
+  }
+  return "";
+}
+
+}  // namespace
+
+int printTableDescription(const db::TableDecl& table, const TableCount& count, std::ostream& out) {
+  out << "Table " << table.name() << " (prefix " << table.prefix() << "): ";
+  if (count.exists)
+    out << count.rows << " rows\n";
+  else
+    out << "missing in the database\n";
+  out << "Columns in row order:\n";
+  int missing = 0;
+  char line[160];
+  for (size_t i = 0; i < table.columns().size(); ++i) {
+    const db::Column& c = table.columns()[i];
+    const bool present = db::columnExists(table, c);
+    if (!present) ++missing;
+    std::snprintf(line, sizeof line, "  %-24s %s%s\n", table.label(static_cast<int>(i)).c_str(),
+                  kindOf(c).c_str(), present ? "" : "  missing in the database");
+    out << line;
+  }
+  out << "Keys:\n";
+  for (const auto& key : table.keys()) {
+    std::string columns;
+    for (const db::KeyPart& part : key->parts) {
+      if (!columns.empty()) columns += ", ";
+      columns += (part.descending ? "-" : "") + table.columns()[part.column].name;
+    }
+    out << "  " << table.prefix() << ":" << key->name << " (" << columns << "), "
+        << (key->unique ? "unique" : "duplicates allowed") << "\n";
+  }
+  return missing;
+}
+
+}  // namespace host
