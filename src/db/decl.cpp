@@ -18,6 +18,24 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
+std::string kindOf(const Column& c) {
+  switch (c.type) {
+    case Type::Text:
+      return "text " + std::to_string(c.width);
+    case Type::Date:
+      return "date";
+    case Type::Real:
+      return "real";
+    case Type::Long:
+      return "long";
+    case Type::Short:
+      return "short";
+    case Type::Byte:
+      return "byte";
+  }
+  return "";
+}
+
 int TableDecl::columnIndex(std::string_view name) const {
   if (auto colon = name.rfind(':'); colon != std::string_view::npos) {
     if (!sameName(name.substr(0, colon), prefix_)) return -1;

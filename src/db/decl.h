@@ -27,6 +27,9 @@ struct Column {
   size_t offset;   // where the member lives in the record struct
 };
 
+// A column's kind as the documents name it: "text 40", "date", "real", "long", "short", "byte".
+std::string kindOf(const Column& c);
+
 struct KeyPart {
   int column;
   bool descending;

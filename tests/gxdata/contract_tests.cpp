@@ -143,24 +143,6 @@ Bound parse(const char* line) {
   return b;
 }
 
-std::string kindOf(db::Type t) {
-  switch (t) {
-    case db::Type::Text:
-      return "text";
-    case db::Type::Date:
-      return "date";
-    case db::Type::Real:
-      return "real";
-    case db::Type::Long:
-      return "long";
-    case db::Type::Short:
-      return "short";
-    case db::Type::Byte:
-      return "byte";
-  }
-  return "?";
-}
-
 TEST(Contract, ColumnsHaveTheirNamesKindsAndWidths) {
   for (const char* line : kColumns) {
     const Bound b = parse(line);
@@ -171,10 +153,10 @@ TEST(Contract, ColumnsHaveTheirNamesKindsAndWidths) {
     ASSERT_GE(i, 0) << "no such column";
     const db::Column& c = d->columns()[static_cast<size_t>(i)];
     EXPECT_EQ(d->label(i), b.label) << "spelt differently";
-    EXPECT_EQ(kindOf(c.type), b.kind);
-    if (b.width) {
-      EXPECT_EQ(c.width, b.width);
-    }
+    // Where the width is left open, only the kind binds.
+    const std::string kind = db::kindOf(c);
+    EXPECT_EQ(b.width ? kind : kind.substr(0, kind.find(' ')),
+              b.width ? b.kind + " " + std::to_string(b.width) : b.kind);
   }
   for (const std::vector<std::string>& order : kRowOrders) {
     const db::TableDecl* d = tableOf(order.front());

@@ -6,27 +6,6 @@
 #include "db/schema.h"
 
 namespace host {
-namespace {
-
-std::string kindOf(const db::Column& c) {
-  switch (c.type) {
-    case db::Type::Text:
-      return "text " + std::to_string(c.width);
-    case db::Type::Date:
-      return "date";
-    case db::Type::Real:
-      return "real";
-    case db::Type::Long:
-      return "long";
-    case db::Type::Short:
-      return "short";
-    case db::Type::Byte:
-      return "byte";
-  }
-  return "";
-}
-
-}  // namespace
 
 int printTableDescription(const db::TableDecl& table, const TableCount& count, std::ostream& out) {
   out << "Table " << table.name() << " (prefix " << table.prefix() << "): ";
@@ -42,7 +21,7 @@ int printTableDescription(const db::TableDecl& table, const TableCount& count, s
     const bool present = db::columnExists(table, c);
     if (!present) ++missing;
     std::snprintf(line, sizeof line, "  %-24s %s%s\n", table.label(static_cast<int>(i)).c_str(),
-                  kindOf(c).c_str(), present ? "" : "  missing in the database");
+                  db::kindOf(c).c_str(), present ? "" : "  missing in the database");
     out << line;
   }
   out << "Keys:\n";
