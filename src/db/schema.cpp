@@ -8,25 +8,32 @@ namespace db {
 
 namespace {
 
+// Names come from the declaration, never from outside input.
+bool columnExists(const TableDecl& d, const Column& c) {
+  return exec("SELECT " + d.name() + "." + c.name + " FROM " + d.name() + " WHERE 1 = 0").ok();
+}
+
 // A table made by an older build lacks the columns declared since: they are added with their
 // defaults, so its rows stay and read as before, blank or 0 in the new columns.
 Status addMissingColumns(const TableDecl& d) {
-  if (exec("SELECT " + detail::columnList(d) + " FROM " + d.name() + " WHERE 1 = 0").ok())
-    return Status::OK();
-  for (const Column& c : d.columns())
-    if (!columnExists(d, c))
-      if (Status st = exec("ALTER TABLE " + d.name() + " ADD COLUMN " +
-                           detail::columnDefinition(c, backend()));
-          !st.ok())
-        return st;
+  for (const Column* c : missingColumns(d))
+    if (Status st = exec("ALTER TABLE " + d.name() + " ADD COLUMN " +
+                         detail::columnDefinition(*c, backend()));
+        !st.ok())
+      return st;
   return Status::OK();
 }
 
 }  // namespace
 
-bool columnExists(const TableDecl& d, const Column& c) {
-  // Names come from the declaration, never from outside input.
-  return exec("SELECT " + d.name() + "." + c.name + " FROM " + d.name() + " WHERE 1 = 0").ok();
+std::vector<const Column*> missingColumns(const TableDecl& d) {
+  // One statement when nothing is missing, the usual case; one per column otherwise.
+  std::vector<const Column*> missing;
+  if (exec("SELECT " + detail::columnList(d) + " FROM " + d.name() + " WHERE 1 = 0").ok())
+    return missing;
+  for (const Column& c : d.columns())
+    if (!columnExists(d, c)) missing.push_back(&c);
+  return missing;
 }
 
 Status createSchema(const std::vector<const TableDecl*>& tables) {

@@ -12,8 +12,9 @@ namespace db {
 // except that a table lacking declared columns (made by an older build) gets them added with
 // their defaults.
 Status createSchema(const std::vector<const TableDecl*>& tables);
-// Whether the table in the database has the column (false too when the table is missing).
-bool columnExists(const TableDecl& d, const Column& c);
+// The declared columns the table in the database lacks, in row order (all of them when the
+// table is missing).
+std::vector<const Column*> missingColumns(const TableDecl& d);
 // Drops the tables (tests and re-initialisation).
 Status dropSchema(const std::vector<const TableDecl*>& tables);
 

@@ -121,6 +121,13 @@ TEST_F(PavrqCommand, DescribeATableShowsItsColumnsAndKeysAndInitAddsWhatALaterBu
             std::string::npos)
       << before.out;
 
+  const Outcome whole = pavrq({"db", "describe", "--db", database});
+  ASSERT_EQ(whole.exitCode, 0) << whole.err;
+  EXPECT_NE(whole.out.find("Tables made by another build lack columns: VIA (DESCRIPCION); add "
+                           "them with: pavrq db init"),
+            std::string::npos)
+      << whole.out;
+
   ASSERT_EQ(pavrq({"db", "init", "--demo", "--db", database}).exitCode, 0);
   const Outcome r = pavrq({"db", "describe", "--db", database, "--table", "rqu", "--table", "VIA"});
   ASSERT_EQ(r.exitCode, 0) << r.err;

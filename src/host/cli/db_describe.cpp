@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "db/database.h"
+#include "db/schema.h"
 #include "host/cli/content_summary.h"
 #include "host/cli/db_commands.h"
 #include "host/cli/schema_tables.h"
@@ -90,12 +91,25 @@ int runDbDescribe(const DbOptions& options, std::ostream& out, std::ostream& err
   printCounts(counts, out);
 
   int missing = 0;
-  for (const TableCount& c : counts)
-    if (!c.exists) ++missing;
-  if (missing > 0) {
+  std::string lacking;  // "VIA (DESCRIPCION), ..."
+  for (size_t i = 0; i < counts.size(); ++i) {
+    if (!counts[i].exists) {
+      ++missing;
+      continue;
+    }
+    const std::vector<const db::Column*> columns = db::missingColumns(*schemaTables()[i]);
+    if (columns.empty()) continue;
+    lacking += (lacking.empty() ? "" : ", ") + counts[i].table + " (";
+    for (size_t k = 0; k < columns.size(); ++k) lacking += (k ? ", " : "") + columns[k]->name;
+    lacking += ")";
+  }
+  if (missing > 0)
     out << missing << " tables are missing; create them with: pavrq db init --db "
         << printableConnection(*connection) << "\n";
-  } else {
+  if (!lacking.empty())
+    out << "Tables made by another build lack columns: " << lacking
+        << "; add them with: pavrq db init --db " << printableConnection(*connection) << "\n";
+  if (missing == 0 && lacking.empty()) {
     ContentSummary summary;
     if (db::Status st = summarizeContent(summary); !st.ok()) {
       err << "pavrq db describe: reading the content failed: " << st.text() << "\n";

@@ -1,5 +1,6 @@
 #include "host/cli/table_description.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -14,12 +15,11 @@ int printTableDescription(const db::TableDecl& table, const TableCount& count, s
   else
     out << "missing in the database\n";
   out << "Columns in row order:\n";
-  int missing = 0;
+  const std::vector<const db::Column*> lacking = db::missingColumns(table);
   char line[160];
   for (size_t i = 0; i < table.columns().size(); ++i) {
     const db::Column& c = table.columns()[i];
-    const bool present = db::columnExists(table, c);
-    if (!present) ++missing;
+    const bool present = std::find(lacking.begin(), lacking.end(), &c) == lacking.end();
     std::snprintf(line, sizeof line, "  %-24s %s%s\n", table.label(static_cast<int>(i)).c_str(),
                   db::kindOf(c).c_str(), present ? "" : "  missing in the database");
     out << line;
@@ -34,7 +34,7 @@ int printTableDescription(const db::TableDecl& table, const TableCount& count, s
     out << "  " << table.prefix() << ":" << key->name << " (" << columns << "), "
         << (key->unique ? "unique" : "duplicates allowed") << "\n";
   }
-  return missing;
+  return static_cast<int>(lacking.size());
 }
 
 }  // namespace host
