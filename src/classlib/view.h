@@ -189,6 +189,9 @@ class BrowseView {
   // How many bytes the sorted keys of an order no index serves may take (view_keys.h); an order
   // whose keys would take more is read as the database sorts it, page by page. 0: never.
   void setSortedKeysLimit(size_t bytes);
+  // Fewer rows than this in the range and the filter's SQL part keep no keys: the database
+  // sorts each page (view_keys.h; 0 keeps keys however few).
+  void setSortedKeysFloor(size_t rows);
   // What the sorted keys of the order in use take now (0 when the view keeps none).
   size_t sortedKeysBytes() const;
 

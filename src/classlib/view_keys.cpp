@@ -1,11 +1,13 @@
 // A browse view in an order no index serves (UPPER() of a column, a column without an index)
 // keeps the sorted keys of the rows it selects for as long as the order, the range and the
-// filter stay: built once with one scan, followed through the table layer's writes, and each
-// page then read by key (docs/browse.md, "Orders no index serves").
+// filter stay: built once with one scan, followed through the table layer's writes, read again
+// after another connection's commit, and each page then read by key (docs/browse.md, "Orders no
+// index serves"). A range of few rows keeps none.
 #include <algorithm>
 
 #include "classlib/view.h"
 #include "classlib/view_keys.h"
+#include "db/outside_writes.h"
 #include "db/row_changes.h"
 #include "runtime/fold.h"
 
@@ -16,16 +18,25 @@ namespace {
 // Applying more written rows than this one by one costs more than reading the keys again.
 constexpr size_t kMostRowsApplied = 256;
 
+// The keys of a view whose bounds change: none kept and none refused, read again at the next read.
+ViewKeys& forgotten(std::unique_ptr<ViewKeys>& keys) {
+  if (!keys) keys = std::make_unique<ViewKeys>();
+  keys->keys.reset();
+  keys->signature.clear();
+  keys->refused.clear();
+  return *keys;
+}
+
 }  // namespace
 
 BrowseView::~BrowseView() = default;
 
 void BrowseView::setSortedKeysLimit(size_t bytes) {
-  if (!keys_) keys_ = std::make_unique<ViewKeys>();
-  keys_->limit = bytes;
-  keys_->keys.reset();
-  keys_->signature.clear();
-  keys_->refused.clear();
+  forgotten(keys_).limit = bytes;
+}
+
+void BrowseView::setSortedKeysFloor(size_t rows) {
+  forgotten(keys_).floor = rows;
 }
 
 size_t BrowseView::sortedKeysBytes() const {
@@ -93,6 +104,11 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   for (const std::string& c : plan.conditions) signature += "\n" + c;
   if (vk.limit == 0 || vk.refused == signature) return nullptr;
   const std::string& table = main_.decl().name();
+  // Another process's writes (another user's, another program's on the same file) are not in
+  // this process's log: when the database tells of any commit by another connection since the
+  // keys were read, they are read again.
+  const std::string outside = db::outsideWriteMark();
+  if (vk.keys && (outside.empty() || outside != vk.outside)) vk.keys.reset();
   // The usual read: the keys are those of this order and nothing was written since.
   if (vk.keys && vk.signature == signature && db::lastWriteTo(table) == vk.seen)
     return vk.keys.get();
@@ -172,11 +188,18 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   vk.keys.reset();
   vk.signature = signature;
   vk.seen = db::lastWriteTo(table);
+  vk.outside = outside;
   auto keys = std::make_unique<SortedKeys>(std::move(shape), vk.limit);
   SortedKeys::Outcome outcome;
   if (db::Status st = keys->build(table, select, where, outcome);
       !st.ok() || outcome != SortedKeys::Outcome::Built) {
     // Too many rows, a value of another kind, or the statement refused: the database sorts.
+    vk.refused = signature;
+    return nullptr;
+  }
+  // A small range: each page as the database sorts it, until the order, the range or the
+  // filter change.
+  if (keys->size() < vk.floor) {
     vk.refused = signature;
     return nullptr;
   }

@@ -15,12 +15,18 @@ struct ViewKeys {
   // The default bound, counted as a build takes it: about two million rows of a short text, a
   // number and a code.
   static constexpr size_t kDefaultLimit = size_t{128} << 20;
+  // Below this many rows the database sorts a page about as fast as the keys serve it, and
+  // what it answers follows every writer: a range that small keeps no keys.
+  static constexpr size_t kDefaultFloor = 20'000;
 
   size_t limit = kDefaultLimit;
+  size_t floor = kDefaultFloor;
   std::string signature;  // the order and the conditions the keys were read for
   std::unique_ptr<SortedKeys> keys;
   uint64_t seen = 0;    // the last write to the table the keys follow
-  std::string refused;  // a signature whose keys would not fit or cannot be kept
+  std::string outside;  // what the database had committed when they were read (outside_writes.h)
+  std::string refused;  // a signature whose keys would not fit, cannot be kept or
+                        // would be too few to be worth it
 };
 
 }  // namespace classlib

@@ -7,7 +7,7 @@
 // trailing blanks, dates as YYYYMMDD, numbers in their shortest form). A write that names no
 // row (an SQL statement, schema work, another database opened) marks the whole table, or every
 // table, as written: a reader then reads again what it keeps. Writes of other processes are
-// not seen.
+// not seen here (outside_writes.h tells that there were some).
 #pragma once
 
 #include <cstdint>

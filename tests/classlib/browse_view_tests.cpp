@@ -10,6 +10,7 @@
 #include "browse_test_tables.h"
 #include "classlib/view.h"
 #include "db/database.h"
+#include "db/outside_writes.h"
 #include "db/transaction.h"
 #include "runtime/expr/binding_table.h"
 #include "runtime/text.h"
@@ -365,14 +366,18 @@ class MillionRows : public ::testing::Test {
     const char* what;
     std::function<db::Status()> run;
   };
-  // Runs each move and checks that it read one page and not much more.
+  // Runs each move and checks that it read one page and not much more. Sorted keys are read
+  // again after another connection's commit (on PostgreSQL, anywhere on the server: the other
+  // tests of the run), so a move after one may read them.
   static void expectOnePageEach(BrowseView& v, const std::vector<Move>& moves, int size) {
+    const std::string outside = db::outsideWriteMark();
     for (const Move& m : moves) {
       const uint64_t before = db::rowsReadOnThisThread();
       const db::Status st = m.run();
       const uint64_t read = db::rowsReadOnThisThread() - before;
       ASSERT_TRUE(st.ok()) << m.what << ": " << st.text();
       EXPECT_EQ(v.rows().size(), static_cast<size_t>(size)) << m.what;
+      if (v.sortedKeysBytes() > 0 && db::outsideWriteMark() != outside) continue;
       EXPECT_LE(read, static_cast<uint64_t>(size + 2)) << m.what << ": " << v.lastStatement();
     }
   }

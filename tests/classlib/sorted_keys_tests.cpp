@@ -1,8 +1,11 @@
 // A view in an order no index serves keeps the sorted keys of its rows: every move must show
 // the rows, in the order, that the same view reading as the database sorts shows (its keys
 // switched off), with ties, ranges, filters, locators, a bound that sends it back to the
-// database, and writes between the moves.
+// database, writes between the moves (this process's and another connection's), and a range too
+// small to keep keys.
 #include <gtest/gtest.h>
+#include <soci/soci.h>
+#include <soci/sqlite3/soci-sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -10,6 +13,8 @@
 
 #include "browse_test_tables.h"
 #include "classlib/view.h"
+#include "classlib/view_keys.h"
+#include "db/fold.h"
 #include "db/table.h"
 #include "support/test_database.h"
 
@@ -52,6 +57,7 @@ class SortedKeysTest : public ::testing::Test {
   // The views compared: keys kept, keys over their bound, and reading as the database sorts.
   void setUp(BrowseView& v, bool range, const std::string& filter, const std::string& order) {
     v.addOrder(&t.BRWLLAVE, LocatorKind::Step, "BRW:NOMBRE");
+    v.setSortedKeysFloor(0);  // the fixture's few rows keep keys
     t.CIA = "C1";
     t.BOD = "01";
     if (range) v.setRange(2);
@@ -91,6 +97,27 @@ class SortedKeysTest : public ::testing::Test {
 
   testsupport::TestDatabase tdb;
   Rows t;
+};
+
+// The same database on a connection of its own, outside the table layer: what another process
+// (another user's worker, another program on the same file) writes.
+class OtherConnection {
+ public:
+  explicit OtherConnection(const testsupport::TestDatabase& tdb) {
+    const std::string& cs = tdb.connectionString();
+    if (tdb.backend() == db::Backend::Sqlite) {
+      sql_.open("sqlite3", "db=" + cs.substr(cs.find(':') + 1) + " timeout=5");
+      // The table's folded index computes its entries with the system's own function.
+      db::detail::registerFold(
+          static_cast<soci::sqlite3_session_backend*>(sql_.get_backend())->conn_);
+    } else {
+      sql_.open("postgresql", cs);
+    }
+  }
+  void exec(const std::string& statement) { sql_ << statement; }
+
+ private:
+  soci::session sql_;
 };
 
 const std::vector<std::pair<const char*, Move>>& everyMove() {
@@ -163,6 +190,7 @@ TEST_F(SortedKeysTest, WritesBetweenMovesAreSeen) {
   setUp(keyed, true, "BRW:ESTADO = '1'", "+UPPER(BRW:NOMBRE),-BRW:NUM");
   setUp(plain, true, "BRW:ESTADO = '1'", "+UPPER(BRW:NOMBRE),-BRW:NUM");
   plain.setSortedKeysLimit(0);
+  OtherConnection other(tdb);
   const std::vector<std::pair<const char*, Move>> reread = {
       {"reload", [](BrowseView& v) { return v.reload(4); }},
       {"down", [](BrowseView& v) { return v.readPage(Page::Next, 4); }},
@@ -227,6 +255,22 @@ TEST_F(SortedKeysTest, WritesBetweenMovesAreSeen) {
          ASSERT_TRUE(t.remove().ok());
          ASSERT_TRUE(insert(t, {"N04", "C1", "01", "Gama", "1", 10, 0, "G2"}).ok());
        }},
+      // Another process's writes are not in this process's log: the database tells of them.
+      {"another connection inserts a row on the first page",
+       [&] {
+         other.exec(
+             "INSERT INTO BRWT (ID, CIA, BOD, NOMBRE, ESTADO, NUM, FECHA, GRUPO) SELECT 'O01', "
+             "CIA, BOD, 'aaa', '1', 5, FECHA, GRUPO FROM BRWT WHERE ID = '" +
+             pageIds(plain).at(0) + "'");
+       }},
+      {"another connection moves the first row to the end",
+       [&] {
+         other.exec("UPDATE BRWT SET NOMBRE = 'zzz' WHERE ID = '" + pageIds(plain).at(0) + "'");
+       }},
+      {"another connection moves the second row to the start",
+       [&] {
+         other.exec("UPDATE BRWT SET NOMBRE = 'a' WHERE ID = '" + pageIds(plain).at(1) + "'");
+       }},
       {"every row changed by a statement",
        [&] { ASSERT_TRUE(t.sql("UPDATE BRWT SET NUM = 100 - NUM").ok()); }},
   };
@@ -236,6 +280,30 @@ TEST_F(SortedKeysTest, WritesBetweenMovesAreSeen) {
     expectSame({&keyed, &plain}, reread);
     expectSame({&keyed, &plain}, {readAround(pageIds(plain).at(1))});
     EXPECT_GT(keyed.sortedKeysBytes(), 0u);
+  }
+}
+
+// A range of fewer rows than the floor is read as the database sorts it, and keeps nothing.
+TEST_F(SortedKeysTest, SmallRangeKeepsNoKeys) {
+  struct Case {
+    size_t floor;
+    bool keeps;
+  };
+  const Case cases[] = {
+      {0, true},
+      {41, true},  // as many rows as the table holds
+      {42, false},
+      {classlib::ViewKeys::kDefaultFloor, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.floor);
+    BrowseView v(t), plain(t);
+    setUp(v, false, "", "+UPPER(BRW:NOMBRE),-BRW:NUM");
+    setUp(plain, false, "", "+UPPER(BRW:NOMBRE),-BRW:NUM");
+    v.setSortedKeysFloor(c.floor);
+    plain.setSortedKeysLimit(0);
+    expectSame({&v, &plain}, everyMove());
+    EXPECT_EQ(v.sortedKeysBytes() > 0, c.keeps);
   }
 }
 
