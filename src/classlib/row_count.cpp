@@ -1,5 +1,6 @@
 #include "classlib/row_count.h"
 
+#include "classlib/view_values.h"
 #include "db/decl.h"
 #include "db/literal.h"
 #include "runtime/date.h"
@@ -21,8 +22,13 @@ const db::TableDecl& countDecl() {
 }  // namespace
 
 int64_t countRows(std::string_view countStatement) {
+  return countRows(db::BoundStatement{std::string(countStatement), {}});
+}
+
+int64_t countRows(const db::BoundStatement& countStatement) {
   db::TableOf<CountRecord> counter(countDecl());
-  if (!counter.sql(countStatement).ok() || !counter.next().ok()) return -1;
+  if (!counter.sql(countStatement.text, countStatement.values).ok() || !counter.next().ok())
+    return -1;
   return static_cast<int64_t>(counter.N);
 }
 
@@ -38,23 +44,24 @@ std::string columnLiteral(const db::Table& table, int column) {
   }
 }
 
-std::string countStatementFor(const db::Table& table, const db::Key& key, int components) {
+db::BoundStatement countStatementFor(const db::Table& table, const db::Key& key, int components) {
   const db::TableDecl& d = table.decl();
-  std::string s = "SELECT COUNT(*) FROM " + d.name();
+  db::BoundStatement s{"SELECT COUNT(*) FROM " + d.name(), {}};
   for (int i = 0; i < components && i < static_cast<int>(key.parts.size()); ++i) {
     const int col = key.parts[i].column;
-    s += i == 0 ? " WHERE " : " AND ";
-    s += d.columns()[col].name + " = " + columnLiteral(table, col);
+    s.text += i == 0 ? " WHERE " : " AND ";
+    s.text += d.columns()[col].name + " = " + placeholder(s.values, sqlBoundValue(table, col));
   }
   return s;
 }
 
-std::string countStatementForRow(const db::Table& table) {
+db::BoundStatement countStatementForRow(const db::Table& table) {
   const db::TableDecl& d = table.decl();
-  std::string s = "SELECT COUNT(*) FROM " + d.name();
+  db::BoundStatement s{"SELECT COUNT(*) FROM " + d.name(), {}};
   for (size_t i = 0; i < d.columns().size(); ++i) {
-    s += i == 0 ? " WHERE " : " AND ";
-    s += d.columns()[i].name + " = " + columnLiteral(table, static_cast<int>(i));
+    const int col = static_cast<int>(i);
+    s.text += i == 0 ? " WHERE " : " AND ";
+    s.text += d.columns()[i].name + " = " + placeholder(s.values, sqlBoundValue(table, col));
   }
   return s;
 }

@@ -12,16 +12,17 @@ namespace classlib {
 
 // The count the statement answers; -1 when it fails (the caller then shows a moving bar).
 int64_t countRows(std::string_view countStatement);
+int64_t countRows(const db::BoundStatement& countStatement);
 
 // "SELECT COUNT(*) FROM T" with the leading `components` components of the key held at the
-// buffer's values, each value as an SQL literal: the rows a range read of the key will see.
-std::string countStatementFor(const db::Table& table, const db::Key& key, int components);
+// buffer's values, each value bound: the rows a range read of the key will see.
+db::BoundStatement countStatementFor(const db::Table& table, const db::Key& key, int components);
 
 // The buffer's value of a column as an SQL literal of its stored form (texts quoted, dates as
 // YYYYMMDD numbers, numbers in their shortest exact text).
 std::string columnLiteral(const db::Table& table, int column);
 // "SELECT COUNT(*) FROM T WHERE" every column equal to the buffer's value: 1 while the stored
-// row is the one the buffer holds, 0 once another user changed or deleted it.
-std::string countStatementForRow(const db::Table& table);
+// row is the one the buffer holds, 0 once another user changed or deleted it. Values bound.
+db::BoundStatement countStatementForRow(const db::Table& table);
 
 }  // namespace classlib

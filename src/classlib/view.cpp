@@ -250,10 +250,15 @@ BrowseView::Plan BrowseView::makePlan() {
   if (orderReplaced()) terms = expressionTerms();
   plan.terms = terms ? std::move(*terms) : keyTerms();
   for (const RangePart& r : range_)
-    plan.conditions.push_back(columnTerm(r.column, false).sql + " = " +
-                              sqlLiteralOf(r.sqlValue, numericColumn(main_, r.column)));
+    plan.conditions.push_back(
+        columnTerm(r.column, false).sql + " = " +
+        placeholder(plan.values, boundValue(r.sqlValue, numericColumn(main_, r.column))));
   if (!filter_.empty()) {
-    rt::expr::SqlSplit split = rt::expr::splitForSql(filter_, filterNames_, db::sqlLiteral);
+    // The filter's texts are bound like every other value of the statement.
+    auto bind = [&](std::string_view text) {
+      return placeholder(plan.values, db::SqlValue::ofText(text));
+    };
+    rt::expr::SqlSplit split = rt::expr::splitForSql(filter_, filterNames_, bind);
     if (!split.sql.empty()) plan.conditions.push_back(split.sql);
     plan.perRow = std::move(split.perRow);
   }
@@ -269,8 +274,11 @@ db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir,
   int limit = want;
   while (want > 0) {
     std::vector<std::string> conditions = plan.conditions;
-    conditions.push_back(positionCondition(plan.terms, pos.values, pos.count, pos.inclusive, dir));
-    lastStatement_ = pageStatement(main_.decl(), plan.terms, conditions, dir, limit);
+    std::vector<db::SqlValue> values = plan.values;
+    conditions.push_back(
+        positionCondition(plan.terms, pos.values, pos.count, pos.inclusive, dir, values));
+    lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir, limit),
+                      std::move(values)};
     std::vector<ViewRow> batch;
     if (db::Status st = readBatch(plan, batch); !st.ok()) return st;
     // The rows ended when the batch came back short.
@@ -286,7 +294,7 @@ db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir,
 }
 
 db::Status BrowseView::readBatch(const Plan& plan, std::vector<ViewRow>& batch) {
-  if (db::Status st = main_.sql(lastStatement_); !st.ok()) return st;
+  if (db::Status st = main_.sql(lastStatement_.text, lastStatement_.values); !st.ok()) return st;
   // The whole batch is read before the hooks run, so that they may read other tables while
   // no statement of ours is open.
   db::Status st;
@@ -296,7 +304,7 @@ db::Status BrowseView::readBatch(const Plan& plan, std::vector<ViewRow>& batch) 
     r.orderValues = main_.extraColumns();
     r.key = bufferKey();
     if (r.orderValues.size() != plan.terms.size())
-      return badRequest("the list's statement gave no order values: " + lastStatement_);
+      return badRequest("the list's statement gave no order values: " + lastStatement());
     batch.push_back(std::move(r));
   }
   return st.code() == db::Code::EndOfData ? db::Status::OK() : st;
@@ -447,11 +455,14 @@ db::Status BrowseView::readAround(int size, const std::vector<std::string>* wher
   // The row's order values, computed by the database like those of every page.
   std::vector<std::string> conditions;
   const std::vector<int> cols = keyColumns();
+  std::vector<db::SqlValue> values;
   for (size_t i = 0; i < cols.size(); ++i)
     conditions.push_back(columnTerm(cols[i], false).sql + " = " +
-                         sqlLiteralOf(key[i], numericColumn(main_, cols[i])));
-  lastStatement_ = pageStatement(main_.decl(), plan.terms, conditions, +1, 1);
-  if (db::Status st = main_.sql(lastStatement_); !st.ok()) return st;
+                         placeholder(values, boundValue(key[i], numericColumn(main_, cols[i]))));
+  if (db::Status st =
+          run(pageStatement(main_.decl(), plan.terms, conditions, +1, 1), std::move(values));
+      !st.ok())
+    return st;
   Position from;
   db::Status st = main_.next();
   if (st.ok()) {
@@ -488,12 +499,22 @@ db::Status BrowseView::forEachRow(int batch, const std::function<bool(const View
   }
 }
 
-std::string BrowseView::countStatement() {
-  const Plan plan = makePlan();
-  std::string sql = "SELECT COUNT(*) FROM " + main_.decl().name();
+db::BoundStatement BrowseView::countStatement() {
+  Plan plan = makePlan();
+  db::BoundStatement count{"SELECT COUNT(*) FROM " + main_.decl().name(), std::move(plan.values)};
   for (size_t i = 0; i < plan.conditions.size(); ++i)
-    sql += (i == 0 ? " WHERE " : " AND ") + plan.conditions[i];
-  return sql;
+    count.text += (i == 0 ? " WHERE " : " AND ") + plan.conditions[i];
+  return count;
+}
+
+db::Status BrowseView::run(std::string statement, std::vector<db::SqlValue> values) {
+  lastStatement_.text = std::move(statement);
+  lastStatement_.values = std::move(values);
+  return main_.sql(lastStatement_.text, lastStatement_.values);
+}
+
+std::string BrowseView::lastStatement() const {
+  return db::statementWithValues(lastStatement_.text, lastStatement_.values);
 }
 
 void BrowseView::restore(int index) {

@@ -128,7 +128,8 @@ class BrowseView {
   const std::string& filter() const { return filterText_; }
   // A condition in SQL on the main table's row, asked for at each read and added to the page's
   // statement as it is ("" for none): for what the filter language cannot say, such as whether
-  // a related row exists. Its values must come through the SQL literal function.
+  // a related row exists. Its values must come through the SQL literal function (the
+  // statement is then prepared once per distinct text).
   void setSqlCondition(std::function<std::string()> condition) {
     sqlCondition_ = std::move(condition);
   }
@@ -172,9 +173,9 @@ class BrowseView {
   // the fill hook read still in the buffers (row.shown holds the capture's cells) and answers
   // false to stop. The page read stays as it was; the buffer holds the last row seen.
   db::Status forEachRow(int batch, const std::function<bool(const ViewRow&)>& each);
-  // "SELECT COUNT(*) FROM T WHERE ..." over the range and the SQL part of the filter: the rows
-  // forEachRow reads, before the per-row part of the filter leaves some out.
-  std::string countStatement();
+  // "SELECT COUNT(*) FROM T WHERE ..." over the range and the SQL part of the filter, with its
+  // values: the rows forEachRow reads, before the per-row part of the filter leaves some out.
+  db::BoundStatement countStatement();
 
   const std::vector<ViewRow>& rows() const { return rows_; }
   std::vector<ViewRow>& rows() { return rows_; }
@@ -195,8 +196,10 @@ class BrowseView {
   // What the sorted keys of the order in use take now (0 when the view keeps none).
   size_t sortedKeysBytes() const;
 
-  // The statement of the last page read, for messages.
-  const std::string& lastStatement() const { return lastStatement_; }
+  // The statement of the last page read with its values written in, for messages.
+  std::string lastStatement() const;
+  // The same as it was run: the text with placeholders, and the values bound to them.
+  const db::BoundStatement& lastBoundStatement() const { return lastStatement_; }
 
  private:
   struct RangePart {
@@ -212,6 +215,7 @@ class BrowseView {
   struct Plan {
     std::vector<OrderTerm> terms;
     std::vector<std::string> conditions;  // range, then the filter's SQL part
+    std::vector<db::SqlValue> values;     // bound to the conditions' placeholders
     std::vector<rt::expr::Expr> perRow;
   };
 
@@ -242,7 +246,11 @@ class BrowseView {
                                            int want, std::vector<ViewRow>& out);
   SortedKeys* keysFor(const Plan& plan);
   bool servedByIndex(const Plan& plan) const;
-  std::string keyCondition(const std::vector<std::vector<std::string>>& keys) const;
+  // The rows of the keys, their values appended to `values`.
+  std::string keyCondition(const std::vector<std::vector<std::string>>& keys,
+                           std::vector<db::SqlValue>& values) const;
+  // Hands the main table a statement of the view with its values (kept for lastStatement()).
+  db::Status run(std::string statement, std::vector<db::SqlValue> values);
 
   db::Table& main_;
   std::vector<db::Table*> related_;
@@ -268,7 +276,7 @@ class BrowseView {
   std::vector<ViewRow> rows_;
   std::string pageOrder_;  // the order the page was read in; another order starts afresh
   int located_ = -1;
-  std::string lastStatement_;
+  db::BoundStatement lastStatement_;
 };
 
 }  // namespace classlib

@@ -68,13 +68,14 @@ bool BrowseView::servedByIndex(const Plan& plan) const {
   return false;
 }
 
-std::string BrowseView::keyCondition(const std::vector<std::vector<std::string>>& keys) const {
+std::string BrowseView::keyCondition(const std::vector<std::vector<std::string>>& keys,
+                                     std::vector<db::SqlValue>& values) const {
   std::vector<int> cols;
   for (int c : keyColumns())
     if (!inRange(c)) cols.push_back(c);
   if (cols.empty() || keys.empty()) return "";
   auto literal = [&](size_t i, const std::string& v) {
-    return sqlLiteralOf(v, numericColumn(main_, cols[i]));
+    return placeholder(values, boundValue(v, numericColumn(main_, cols[i])));
   };
   std::string s;
   if (cols.size() == 1) {
@@ -101,7 +102,9 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   if (!keys_) keys_ = std::make_unique<ViewKeys>();
   ViewKeys& vk = *keys_;
   std::string signature = orderByList(plan.terms, 1);
-  for (const std::string& c : plan.conditions) signature += "\n" + c;
+  // The conditions with their values: keys of another range or filter value are others.
+  for (const std::string& c : plan.conditions)
+    signature += "\n" + db::statementWithValues(c, plan.values);
   if (vk.limit == 0 || vk.refused == signature) return nullptr;
   const std::string& table = main_.decl().name();
   // Another process's writes (another user's, another program's on the same file) are not in
@@ -162,9 +165,13 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
       vk.keys->erase(keys);
       bool ok = true;
       db::Status st;
+      std::vector<db::SqlValue> values = plan.values;
+      const std::string rows = keyCondition(keys, values);
+      // The scans take a text: the values written into it as their literals.
       if (!keys.empty())
         st = db::scanRows(
-            select + " WHERE " + keyCondition(keys) + (where.empty() ? "" : " AND " + where),
+            db::statementWithValues(
+                select + " WHERE " + rows + (where.empty() ? "" : " AND " + where), values),
             [&](const db::ScanValue* values, int n) {
               ok = vk.keys->insert(values, n);
               return ok;
@@ -191,7 +198,8 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   vk.outside = outside;
   auto keys = std::make_unique<SortedKeys>(std::move(shape), vk.limit);
   SortedKeys::Outcome outcome;
-  if (db::Status st = keys->build(table, select, where, outcome);
+  if (db::Status st =
+          keys->build(table, select, db::statementWithValues(where, plan.values), outcome);
       !st.ok() || outcome != SortedKeys::Outcome::Built) {
     // Too many rows, a value of another kind, or the statement refused: the database sorts.
     vk.refused = signature;
@@ -224,9 +232,11 @@ std::optional<db::Status> BrowseView::readRowsByKeys(const Plan& plan, const Pos
       batchKeys.push_back(keys->keyOf(dir > 0 ? at++ : --at));
     if (batchKeys.empty()) break;
     std::vector<std::string> conditions = plan.conditions;
-    conditions.push_back(keyCondition(batchKeys));
-    lastStatement_ = pageStatement(main_.decl(), plan.terms, conditions, dir,
-                                   static_cast<int>(batchKeys.size()));
+    std::vector<db::SqlValue> values = plan.values;
+    conditions.push_back(keyCondition(batchKeys, values));
+    lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir,
+                                    static_cast<int>(batchKeys.size())),
+                      std::move(values)};
     std::vector<ViewRow> batch;
     if (db::Status st = readBatch(plan, batch); !st.ok()) return st;
     if (db::Status st = admit(plan, batch, want, out); !st.ok()) return st;

@@ -1,13 +1,16 @@
 // The SQL of a browse page: the order terms, the keyset condition that continues from a row's
-// order values, and the one statement that reads a page. The order values come back from the
-// statement itself (as extra result columns), so the database computes UPPER() and the like
-// and compares what it computed: the runtime never has to agree with it.
+// order values, and the one statement that reads a page. Values are bound to placeholders
+// ($1, $2...), never written into the text, so a page's statement has the same text whatever
+// the position, range and filter values (it is prepared once per session). The order values come
+// back from the statement itself (as extra result columns), so the database computes UPPER() and
+// the like and compares what it computed: the runtime never has to agree with it.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "db/decl.h"
+#include "db/sql_value.h"
 #include "runtime/expr/ast.h"
 
 namespace classlib {
@@ -25,10 +28,10 @@ std::string orderByList(const std::vector<OrderTerm>& terms, int dir);
 
 // The rows after (dir > 0) or before (dir < 0) the position given by the values of the first
 // `count` terms, in the order of the terms; `inclusive` also takes the rows equal to it. ""
-// when count is 0. The first term is also bounded on its own, so that an index on it serves.
+// when count is 0. The values are appended to `bound`, the condition names their placeholders.
 std::string positionCondition(const std::vector<OrderTerm>& terms,
                               const std::vector<std::string>& values, int count, bool inclusive,
-                              int dir);
+                              int dir, std::vector<db::SqlValue>& bound);
 
 // SELECT the table's columns, then every term, WHERE the conditions (joined by AND, empty ones
 // left out) ORDER BY the terms in the direction, LIMIT `limit`.

@@ -1,8 +1,5 @@
 #include "classlib/view_values.h"
 
-#include <charconv>
-
-#include "db/literal.h"
 #include "runtime/date.h"
 #include "runtime/expr/value.h"
 
@@ -23,17 +20,17 @@ bool numericColumn(const db::Table& t, int column) {
   return t.fieldType(column) != db::Type::Text;
 }
 
-std::string sqlLiteralOf(const std::string& value, bool numeric) {
-  if (!numeric) return db::sqlLiteral(value);
-  double n = 0;
-  const char* begin = value.data();
-  const char* end = begin + value.size();
-  while (begin < end && *begin == ' ') ++begin;
-  if (begin < end && *begin == '+') ++begin;
-  std::from_chars(begin, end, n);
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, n);
-  return std::string(buf, r.ptr);
+db::SqlValue boundValue(const std::string& value, bool numeric) {
+  return numeric ? db::numberValue(value) : db::SqlValue::ofText(value);
+}
+
+db::SqlValue sqlBoundValue(const db::Table& t, int column) {
+  return boundValue(sqlValue(t, column), numericColumn(t, column));
+}
+
+std::string placeholder(std::vector<db::SqlValue>& values, db::SqlValue v) {
+  values.push_back(std::move(v));
+  return "$" + std::to_string(values.size());
 }
 
 }  // namespace classlib

@@ -128,6 +128,9 @@ Status connect(detail::Session& s, const std::string& cs) {
       // hanging the window; transactions set their own, shorter wait.
       s.sql << "SET lock_timeout = '" << detail::kDefaultWaitMs << "ms'";
     }
+    s.native =
+        s.backend == Backend::Sqlite ? detail::sqliteHandle(s.sql) : detail::postgresHandle(s.sql);
+    s.statements = detail::statementCacheFor(s.backend, s.native);
   } catch (const std::exception& e) {
     return Status(Code::NoConnection, std::string("cannot open the database: ") + e.what());
   }
@@ -142,6 +145,8 @@ Session::~Session() {
   // Statements must go before the session that prepared them.
   auto copy = tables;
   for (Table* t : copy) t->dropStatements();
+  // The server forgets a connection's statements with it; SQLite's must be finalized first.
+  if (statements) statements->clear(backend == Backend::Sqlite);
 }
 
 Session* session(Status& err) {
@@ -278,6 +283,16 @@ uint64_t statementsRunOnThisThread() {
 
 uint64_t writesInThisProcess() {
   return processWrites.load(std::memory_order_relaxed);
+}
+
+StatementStats statementStatsOnThisThread() {
+  StatementStats out;
+  if (threadSession && threadSession->statements) {
+    out.kept = threadSession->statements->size();
+    out.prepared = threadSession->statements->prepared();
+    out.reused = threadSession->statements->reused();
+  }
+  return out;
 }
 
 }  // namespace db

@@ -38,4 +38,13 @@ uint64_t statementsRunOnThisThread();
 // statements that are not queries): what a reader keeps of the tables is stale once it moves.
 uint64_t writesInThisProcess();
 
+// The statements handed to tables that this thread's connection keeps prepared: how many it
+// keeps now, how many times one was prepared and how many times one ran again as it was.
+struct StatementStats {
+  size_t kept = 0;
+  uint64_t prepared = 0;
+  uint64_t reused = 0;
+};
+StatementStats statementStatsOnThisThread();
+
 }  // namespace db

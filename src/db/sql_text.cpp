@@ -1,6 +1,7 @@
 #include "db/detail/sql_text.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "runtime/fold.h"
 #include "runtime/text.h"
@@ -166,15 +167,21 @@ std::string deleteRow(const TableDecl& d) {
 }
 
 namespace {
-bool startsAsQuery(std::string_view s) {
+// The statement's first word in capitals (at most 7 letters), past blanks and parentheses.
+std::string firstWord(std::string_view s) {
   size_t i = 0;
   while (i < s.size() &&
          (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '('))
     ++i;
-  const std::string word = rt::upper(s.substr(i, 7));
-  return word.rfind("SELECT", 0) == 0 || word.rfind("WITH", 0) == 0 ||
-         word.rfind("VALUES", 0) == 0 || word.rfind("PRAGMA", 0) == 0 ||
-         word.rfind("SHOW", 0) == 0 || word.rfind("EXPLAIN", 0) == 0;
+  return rt::upper(s.substr(i, 7));
+}
+bool startsWith(const std::string& word, std::initializer_list<const char*> any) {
+  for (const char* w : any)
+    if (word.rfind(w, 0) == 0) return true;
+  return false;
+}
+bool startsAsQuery(std::string_view s) {
+  return startsWith(firstWord(s), {"SELECT", "WITH", "VALUES", "PRAGMA", "SHOW", "EXPLAIN"});
 }
 bool hasReturning(std::string_view s) {
   return rt::upper(s).find(" RETURNING ") != std::string::npos;
@@ -193,6 +200,10 @@ bool isQuery(std::string_view s) {
   for (const char* word : {" RETURNING ", "INSERT ", "UPDATE ", "DELETE "})
     if (u.find(word) != std::string::npos) return false;
   return true;
+}
+
+bool cachedByText(std::string_view s) {
+  return startsWith(firstWord(s), {"SELECT", "WITH", "VALUES"}) && isQuery(s);
 }
 
 std::string columnDefinition(const Column& c, Backend backend) {

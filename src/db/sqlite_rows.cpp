@@ -4,9 +4,11 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "db/detail/fields.h"
 #include "db/detail/session.h"
+#include "db/detail/sql_text.h"
 #include "db/table.h"
 
 namespace db::detail {
@@ -29,24 +31,70 @@ std::string extraText(int type, long long i, double d, const std::string& s) {
   }
 }
 
-Status driverError(sqlite3* h, const std::string& statement) {
+Status driverError(sqlite3* h, std::string_view statement) {
   return fromDriver(std::runtime_error(std::string(sqlite3_errmsg(h)) + " while executing \"" +
-                                       statement + "\""));
+                                       std::string(statement) + "\""));
 }
 }  // namespace
 
-bool SqliteRows::start(void* handle, const std::string& statement, Status& err) {
+std::vector<std::string>& StatementRows::extraOf(Table& t) {
+  return t.extra_;
+}
+
+bool SqliteRows::bind(const std::vector<SqlValue>& values, Status& err) {
+  auto* st = static_cast<sqlite3_stmt*>(stmt_);
+  const int n = sqlite3_bind_parameter_count(st);
+  for (int i = 1; i <= n; ++i) {
+    // $N and ?N take value N; a bare ? takes the value of its position.
+    const char* name = sqlite3_bind_parameter_name(st, i);
+    size_t k = static_cast<size_t>(i);
+    if (name) k = (name[0] == '$' || name[0] == '?') ? std::strtoul(name + 1, nullptr, 10) : 0;
+    if (k == 0 || k > values.size()) {
+      if (values.empty()) continue;  // a statement handed without values binds nothing
+      err = Status(Code::BadRequest, std::string("the statement's placeholder ") +
+                                         (name ? name : "?") + " has no value");
+      return false;
+    }
+    const SqlValue& v = values[k - 1];
+    if (v.kind == SqlValue::Kind::Text)
+      sqlite3_bind_text(st, i, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+    else if (v.kind == SqlValue::Kind::Integer)
+      sqlite3_bind_int64(st, i, v.integer);
+    else
+      sqlite3_bind_double(st, i, v.real);
+  }
+  return true;
+}
+
+bool SqliteRows::start(Session& s, std::string_view statement, const std::vector<SqlValue>& values,
+                       Status& err) {
   finish();
-  handle_ = handle;
-  sqlite3_stmt* st = nullptr;
-  auto* h = static_cast<sqlite3*>(handle);
-  if (sqlite3_prepare_v2(h, statement.c_str(), static_cast<int>(statement.size()), &st, nullptr) !=
-      SQLITE_OK) {
-    err = driverError(h, statement);
-    if (st) sqlite3_finalize(st);
+  handle_ = s.native;
+  auto* h = static_cast<sqlite3*>(handle_);
+  const bool cache = !values.empty() || cachedByText(statement);
+  CachedStatement* found = cache ? s.statements->find(statement) : nullptr;
+  if (found && !found->busy) {
+    stmt_ = found->handle;
+    found->busy = true;
+    cached_ = found;
+  } else {
+    // A text seen first, or one another reader is in the middle of: prepared now.
+    sqlite3_stmt* st = nullptr;
+    const bool keep = cache && !found;
+    if (sqlite3_prepare_v3(h, statement.data(), static_cast<int>(statement.size()),
+                           keep ? SQLITE_PREPARE_PERSISTENT : 0, &st, nullptr) != SQLITE_OK) {
+      err = driverError(h, statement);
+      if (st) sqlite3_finalize(st);
+      return false;
+    }
+    stmt_ = st;
+    if (keep) cached_ = s.statements->add({std::string(statement), st, "", true});
+  }
+  if (!bind(values, err)) {
+    finish();
     return false;
   }
-  stmt_ = st;
+  auto* st = static_cast<sqlite3_stmt*>(stmt_);
   const bool readAhead = !sqlite3_stmt_readonly(st);
   int rc = sqlite3_step(st);
   if (readAhead) {
@@ -68,13 +116,12 @@ bool SqliteRows::start(void* handle, const std::string& statement, Status& err) 
       ahead_.push_back(std::move(row));
       rc = sqlite3_step(st);
     }
-    sqlite3_finalize(st);
-    stmt_ = nullptr;
     if (rc != SQLITE_DONE) {
       err = driverError(h, statement);
-      ahead_.clear();
+      finish();
       return false;
     }
+    releaseStatement();
     hasRow_ = !ahead_.empty();
     return true;
   }
@@ -131,9 +178,9 @@ Status SqliteRows::readInto(Table& t) {
     const std::vector<Cell>& row = ahead_[nextAhead_++];
     const int n = std::min(static_cast<int>(row.size()), fields);
     for (int i = 0; i < n; ++i) fill(t, i, row[i]);
-    t.extra_.clear();
+    extraOf(t).clear();
     for (size_t i = n; i < row.size(); ++i)
-      t.extra_.push_back(extraText(row[i].type, row[i].i, row[i].d, row[i].s));
+      extraOf(t).push_back(extraText(row[i].type, row[i].i, row[i].d, row[i].s));
     countRowsRead(1);
     if (nextAhead_ >= ahead_.size()) finish();
     return Status::OK();
@@ -159,7 +206,7 @@ Status SqliteRows::readInto(Table& t) {
     }
   }
   Cell c;
-  t.extra_.clear();
+  extraOf(t).clear();
   const int columns = sqlite3_column_count(st);
   for (int i = n; i < columns; ++i) {
     c.type = sqlite3_column_type(st, i);
@@ -171,7 +218,7 @@ Status SqliteRows::readInto(Table& t) {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
       c.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
     }
-    t.extra_.push_back(extraText(c.type, c.i, c.d, c.s));
+    extraOf(t).push_back(extraText(c.type, c.i, c.d, c.s));
   }
   countRowsRead(1);
   const int rc = sqlite3_step(st);
@@ -185,9 +232,23 @@ Status SqliteRows::readInto(Table& t) {
   return Status::OK();
 }
 
-void SqliteRows::finish() {
-  if (stmt_) sqlite3_finalize(static_cast<sqlite3_stmt*>(stmt_));
+void SqliteRows::releaseStatement() {
+  auto* st = static_cast<sqlite3_stmt*>(stmt_);
   stmt_ = nullptr;
+  if (!st) return;
+  if (!cached_) {
+    sqlite3_finalize(st);
+    return;
+  }
+  // Back to the cache, reset: a reset statement holds no snapshot and no lock.
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
+  cached_->busy = false;
+  cached_ = nullptr;
+}
+
+void SqliteRows::finish() {
+  releaseStatement();
   hasRow_ = false;
   ahead_.clear();
   nextAhead_ = 0;

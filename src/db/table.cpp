@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "db/detail/fields.h"
+#include "db/detail/pg_rows.h"
 #include "db/detail/prepared.h"
 #include "db/detail/session.h"
 #include "db/detail/sql_text.h"
@@ -58,11 +59,8 @@ struct Table::Cursor {
   int nextRow = 0;
   int limit = 0;
   // Rows of an SQL statement handed to the table.
-  std::unique_ptr<soci::statement> sqlStatement;
-  std::unique_ptr<soci::row> sqlRow;
   bool sqlMode = false;
-  bool sqlHasRow = false;
-  std::unique_ptr<detail::SqliteRows> sqliteRows;  // the same, read natively on SQLite
+  std::unique_ptr<detail::StatementRows> rows;
 };
 
 Table::Table(const TableDecl& decl, void* record) : decl_(decl), record_(record) {}
@@ -76,10 +74,7 @@ void Table::dropStatements() {
   if (cursor_) {
     cursor_->batch = nullptr;
     cursor_->dir = 0;
-    cursor_->sqlStatement.reset();
-    cursor_->sqlRow.reset();
-    cursor_->sqlHasRow = false;
-    cursor_->sqliteRows.reset();
+    cursor_->rows.reset();
   }
   cache_.clear();
   if (session_) session_->tables.erase(this);
@@ -523,98 +518,11 @@ Status Table::remove() {
   return last_;
 }
 
-// Fills the buffer's fields in order from the current result row of an SQL statement.
+// Fills the buffer's fields in order from the next result row of an SQL statement.
 Status Table::readSqlRow() {
   Cursor& c = *cursor_;
-  if (c.sqliteRows) {
-    Status st = c.sqliteRows->readInto(*this);
-    if (st.code() == Code::EndOfData) return fail(st);
-    if (!st.ok()) return fail(st);  // a row was read, but the driver failed on the next one
-    last_ = Status::OK();
-    return last_;
-  }
-  if (!c.sqlHasRow) return fail(Status(Code::EndOfData, "no more rows"));
-  const soci::row& row = *c.sqlRow;
-  const size_t n = std::min(row.size(), decl_.columns().size());
-  extra_.clear();
-  for (size_t i = n; i < row.size(); ++i) {
-    std::string v;
-    if (row.get_indicator(i) != soci::i_null) {
-      switch (row.get_properties(i).get_data_type()) {
-        case soci::dt_string:
-          v = row.get<std::string>(i);
-          break;
-        case soci::dt_double:
-          v = shortest(row.get<double>(i));
-          break;
-        case soci::dt_integer:
-          v = std::to_string(row.get<int>(i));
-          break;
-        case soci::dt_long_long:
-          v = std::to_string(row.get<long long>(i));
-          break;
-        case soci::dt_unsigned_long_long:
-          v = std::to_string(row.get<unsigned long long>(i));
-          break;
-        default:
-          break;
-      }
-    }
-    extra_.push_back(std::move(v));
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const int col = static_cast<int>(i);
-    const Type ft = decl_.columns()[i].type;
-    void* f = fieldAddress(col);
-    if (row.get_indicator(i) == soci::i_null) {
-      if (ft == Type::Text)
-        textField(col)->clear();
-      else
-        setFieldNumber(col, 0);
-      continue;
-    }
-    // Whole numbers from the database are dates in their YYYYMMDD form.
-    auto whole = [&](long long v) {
-      if (ft == Type::Date || ft == Type::Long || ft == Type::Short || ft == Type::Byte)
-        setFieldInt(f, ft, v);
-      else
-        setFieldNumber(col, static_cast<double>(v));
-    };
-    switch (row.get_properties(i).get_data_type()) {
-      case soci::dt_string: {
-        const std::string& v = row.get<std::string>(i);
-        if (ft == Type::Text)
-          setFieldText(col, v);
-        else if (ft == Type::Real)
-          setFieldNumber(col, parseNumber(v));
-        else
-          whole(static_cast<long long>(parseNumber(v)));
-        break;
-      }
-      case soci::dt_double:
-        if (ft == Type::Real || ft == Type::Text)
-          setFieldNumber(col, row.get<double>(i));
-        else
-          whole(static_cast<long long>(row.get<double>(i)));
-        break;
-      case soci::dt_integer:
-        whole(row.get<int>(i));
-        break;
-      case soci::dt_long_long:
-        whole(row.get<long long>(i));
-        break;
-      case soci::dt_unsigned_long_long:
-        whole(static_cast<long long>(row.get<unsigned long long>(i)));
-        break;
-      default:
-        setFieldText(col, "");
-        break;
-    }
-  }
-  detail::countRowsRead(1);
-  c.sqlHasRow = c.sqlStatement->fetch();
-  // Reading past the last row ends the statement, so it pins nothing.
-  if (!c.sqlHasRow) c.sqlStatement.reset();
+  Status st = c.rows ? c.rows->readInto(*this) : Status(Code::EndOfData, "no more rows");
+  if (!st.ok()) return fail(st);  // past the end, or the driver failed on the next row
   last_ = Status::OK();
   return last_;
 }
@@ -624,6 +532,11 @@ void Table::endStatement() {
 }
 
 Status Table::sql(std::string_view statement) {
+  static const std::vector<SqlValue> none;
+  return sql(statement, none);
+}
+
+Status Table::sql(std::string_view statement, const std::vector<SqlValue>& values) {
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
   cursor_.reset();
@@ -635,32 +548,26 @@ Status Table::sql(std::string_view statement) {
     // A statement may write any table and names no row.
     detail::noteEveryTableWritten();
   }
+  const bool rows = detail::returnsRows(statement);
   try {
-    if (!detail::returnsRows(statement)) {
+    if (!rows && values.empty()) {
+      // Schema work and settings, run once as they stand (several statements may be one text).
       s->sql << std::string(statement);
       last_ = Status::OK();
       return last_;
     }
-    cursor_ = std::make_unique<Cursor>();
-    Cursor& c = *cursor_;
-    c.sqlMode = true;
-    if (s->backend == Backend::Sqlite) {
-      if (void* h = detail::sqliteHandle(s->sql)) {
-        c.sqliteRows = std::make_unique<detail::SqliteRows>();
-        Status err;
-        if (!c.sqliteRows->start(h, std::string(statement), err)) {
-          cursor_.reset();
-          return fail(err);
-        }
-        last_ = Status::OK();
-        return last_;
-      }
+    std::unique_ptr<detail::StatementRows> reader;
+    if (s->backend == Backend::Sqlite)
+      reader = std::make_unique<detail::SqliteRows>();
+    else
+      reader = std::make_unique<detail::PgRows>();
+    Status err;
+    if (!reader->start(*s, statement, values, err)) return fail(err);
+    if (rows) {
+      cursor_ = std::make_unique<Cursor>();
+      cursor_->sqlMode = true;
+      cursor_->rows = std::move(reader);
     }
-    c.sqlRow = std::make_unique<soci::row>();
-    c.sqlStatement = std::make_unique<soci::statement>(
-        (s->sql.prepare << std::string(statement), soci::into(*c.sqlRow)));
-    c.sqlHasRow = c.sqlStatement->execute(true);
-    if (!c.sqlHasRow) c.sqlStatement.reset();
   } catch (const std::exception& e) {
     cursor_.reset();
     return fail(detail::fromDriver(e));

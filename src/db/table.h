@@ -14,6 +14,7 @@
 
 #include "db/decl.h"
 #include "db/error_sink.h"
+#include "db/sql_value.h"
 #include "db/status.h"
 
 namespace db {
@@ -23,7 +24,7 @@ enum class FaultOp;
 namespace detail {
 struct Prepared;
 struct Session;
-class SqliteRows;
+class StatementRows;
 }  // namespace detail
 
 class Table {
@@ -62,6 +63,11 @@ class Table {
   // result columns fill the buffer's fields in order (extra columns are ignored, fields beyond
   // the result keep their values). Any other statement runs at once.
   Status sql(std::string_view statement);
+  // The same with values bound to the statement's placeholders $1, $2... (value N to $N): the
+  // values never enter the text, and the statement is prepared once per session and text
+  // (see docs/db.md). A statement handed without values is kept prepared by its text too
+  // when it is a query.
+  Status sql(std::string_view statement, const std::vector<SqlValue>& values);
   // The result columns of the SQL-statement row read last that lie beyond the record's fields,
   // as texts: whole numbers in decimal, other numbers in their shortest exact form, NULL as "".
   // Lists select their order values this way, so that the database computes them.
@@ -122,7 +128,7 @@ class Table {
   ErrorSink* errorSink_ = nullptr;  // see setErrorSink()
   static inline std::atomic<ErrorSink*> defaultErrorSink_{nullptr};
   std::vector<std::string> extra_;  // see extraColumns()
-  friend class detail::SqliteRows;
+  friend class detail::StatementRows;
 };
 
 // The record struct R with its table manager: `RQU.NRO_RQU` is a field, `RQU.get(key)` an

@@ -45,7 +45,7 @@ class LookupWindow : public classlib::WindowManager {
 
   Level takeWindowEvent(const rt::Event& e) override;
   Level takeFieldEvent(const rt::Event& e) override;
-  const std::string& lastStatement() const { return view_.lastStatement(); }
+  std::string lastStatement() const { return view_.lastStatement(); }
 
  private:
   void chooseOrder(bool byDescription);

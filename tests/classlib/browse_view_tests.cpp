@@ -344,6 +344,49 @@ TEST_F(BrowseViewTest, ReadAroundFindsTheBufferRowOrWhereItStood) {
   EXPECT_EQ(pageIds(v)[v.located()], order[11]);
 }
 
+// Every statement of a view holds its values as bound values, never in its text: a page has
+// one text per shape, prepared once, whatever the range, filter, position or typed value.
+TEST_F(BrowseViewTest, StatementsBindEveryValueAndKeepTheirShape) {
+  load(mixedRows());
+  const std::string hostile = "O'Brien'); DROP TABLE BRWT; --";
+  load({{"Z01", "C1", "01", hostile, "1", 5, 0, "G1"},
+        {"Z02", "C1", "01", "O'Hara", "1", 6, 0, "G1"}});
+  rt::Text<40> avoid = "x' OR '1'='1";
+  rt::expr::BindingTable names;
+  names.bind("glo:avoid", &avoid);
+  BrowseView v(t);
+  rangeOverC1(v);
+  v.setNames(&names);
+  ASSERT_TRUE(v.setFilter("BRW:NOMBRE <> glo:avoid").ok());
+  const std::vector<std::string> all =
+      expected([](const Row&) { return true; },
+               [](const Row& a, const Row& b) { return a.nombre < b.nombre; });
+  const std::vector<std::function<db::Status()>> moves = {
+      [&] { return v.readPage(Page::First, 4); },
+      [&] { return v.readPage(Page::Next, 4); },
+      [&] { return v.readPage(Page::Previous, 4); },
+      [&] { return v.readPage(Page::Last, 4); },
+      [&] { return v.locate("O'B", 4); },
+      [&] { return v.readAround(4); },
+  };
+  uint64_t prepared = 0;
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) prepared = db::statementStatsOnThisThread().prepared;
+    for (size_t m = 0; m < moves.size(); ++m) {
+      SCOPED_TRACE(m);
+      ASSERT_TRUE(moves[m]().ok()) << v.lastStatement();
+      const std::string& text = v.lastBoundStatement().text;
+      for (const char* value : {"O'", "x'", "'C1'", "DROP"})
+        EXPECT_EQ(text.find(value), std::string::npos) << text;
+    }
+  }
+  // The second round ran the statements the first one prepared.
+  EXPECT_EQ(db::statementStatsOnThisThread().prepared, prepared);
+  ASSERT_TRUE(v.locate("O'B", 4).ok());
+  EXPECT_EQ(pageIds(v)[v.located()], "Z01");
+  EXPECT_EQ(walkForward(v, 4), all);  // nothing dropped, every row there once
+}
+
 // One database of a million rows for the whole program: building it is the slow part.
 class MillionRows : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
-// This thread's connection: the SOCI session, the backend it speaks and the tables that hold
-// prepared statements on it. Internal to the table layer.
+// This thread's connection: the SOCI session, the backend it speaks, the driver's own
+// connection handle, the statements prepared on it and the tables that hold statements of
+// theirs. Internal to the table layer.
 #pragma once
 
 #include <soci/soci.h>
@@ -9,17 +10,27 @@
 #include <unordered_set>
 
 #include "db/database.h"
+#include "db/detail/statement_cache.h"
 #include "db/status.h"
 
 namespace db {
 class Table;
 namespace detail {
 
+// How many statements a session keeps prepared (see StatementCache).
+constexpr size_t kStatementCacheSize = 256;
+
 struct Session {
   soci::session sql;
   Backend backend = Backend::None;
   uint64_t generation = 0;
   int transactionDepth = 0;
+  // The driver's connection under the SOCI session: sqlite3* or PGconn*.
+  void* native = nullptr;
+  // Statements handed to tables, prepared once per text (see Table::sql).
+  std::unique_ptr<StatementCache> statements;
+  uint64_t statementNames = 0;           // PostgreSQL: the last number given to a statement's name
+  std::unordered_set<size_t> seenTexts;  // PostgreSQL: hashes of texts run once, unprepared
   // Tables with statements prepared on this session; they drop them before the session goes.
   std::unordered_set<Table*> tables;
   ~Session();
@@ -28,6 +39,13 @@ struct Session {
 // This thread's session, opened on first use (or after the database changed); nullptr with
 // the reason in `err` when there is no database or it cannot be reached.
 Session* session(Status& err);
+
+// The driver's connection of a session opened with the "sqlite3" / "postgresql" backend.
+void* sqliteHandle(soci::session& sql);
+void* postgresHandle(soci::session& sql);
+// The statement cache of a connection: it finalizes SQLite statements and deallocates
+// PostgreSQL ones as they go.
+std::unique_ptr<StatementCache> statementCacheFor(Backend backend, void* native);
 
 // A driver error as a status: duplicate key, lock timeout or SQL error with the driver's text.
 Status fromDriver(const std::exception& e);

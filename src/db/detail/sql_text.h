@@ -39,6 +39,10 @@ std::string deleteRow(const TableDecl& d);
 bool returnsRows(std::string_view statement);
 // Whether a statement only reads (SELECT, WITH ... SELECT, VALUES, PRAGMA, SHOW).
 bool isQuery(std::string_view statement);
+// Whether a statement handed without values is kept prepared by its text: a query (SELECT,
+// WITH, VALUES) that a procedure wrote with its literals. Anything else (schema work, session
+// settings, writes) is prepared for the one run.
+bool cachedByText(std::string_view statement);
 
 // A column as CREATE TABLE and ALTER TABLE ... ADD COLUMN write it: name, type, default.
 std::string columnDefinition(const Column& c, Backend backend);

@@ -1,35 +1,49 @@
-// Rows of an SQL statement on SQLite, read straight from the driver's connection handle (the
-// session stays SOCI's). SOCI's dynamic rows copy every value twice and cost half as much
-// again as the reads themselves; a statement handed to a table is the hottest read path.
+// Rows of a statement handed to a table, read straight from the driver (the session stays
+// SOCI's for everything else): SOCI's dynamic rows copy every value twice and prepare every
+// statement anew, and a statement handed to a table is the hottest read path. The statement
+// comes from the session's cache, prepared once per text, with its values bound.
 #pragma once
-
-#include <soci/soci.h>
 
 #include <string>
 #include <vector>
 
+#include "db/sql_value.h"
 #include "db/status.h"
 
 namespace db {
 class Table;
 namespace detail {
 
-// The native SQLite connection of a session opened with the "sqlite3" backend.
-void* sqliteHandle(soci::session& sql);
+struct Session;
+struct CachedStatement;
 
-class SqliteRows {
+// What the two backends' readers share: start, read rows into the table, finish.
+class StatementRows {
+ public:
+  virtual ~StatementRows() = default;
+  // Runs the statement with its values; false with `err` when the statement is refused.
+  virtual bool start(Session& s, std::string_view statement, const std::vector<SqlValue>& values,
+                     Status& err) = 0;
+  // Fills the table's fields in order from the next row (EndOfData when there is none).
+  virtual Status readInto(Table& t) = 0;
+  // Ends the statement: a reader that stops early leaves nothing open.
+  virtual void finish() = 0;
+
+ protected:
+  static std::vector<std::string>& extraOf(Table& t);
+};
+
+class SqliteRows final : public StatementRows {
  public:
   SqliteRows() = default;
-  ~SqliteRows() { finish(); }
+  ~SqliteRows() override { finish(); }
   SqliteRows(const SqliteRows&) = delete;
   SqliteRows& operator=(const SqliteRows&) = delete;
 
-  // Prepares and steps to the first row; false with `err` when the statement is refused.
-  bool start(void* handle, const std::string& statement, Status& err);
-  bool hasRow() const { return hasRow_; }
-  // Fills the table's fields in order from the current row, then steps to the next one.
-  Status readInto(Table& t);
-  void finish();
+  bool start(Session& s, std::string_view statement, const std::vector<SqlValue>& values,
+             Status& err) override;
+  Status readInto(Table& t) override;
+  void finish() override;
 
  private:
   // A value of a row read ahead.
@@ -40,7 +54,10 @@ class SqliteRows {
     std::string s;
   };
   void fill(Table& t, int column, const Cell& c);
+  bool bind(const std::vector<SqlValue>& values, Status& err);
+  void releaseStatement();
   void* stmt_ = nullptr;
+  CachedStatement* cached_ = nullptr;  // where stmt_ came from (nullptr: ours to finalize)
   // A statement that writes (UPDATE ... RETURNING) is read to its end at once, so that its
   // write commits now and holds no lock while the caller reads the rows.
   std::vector<std::vector<Cell>> ahead_;
