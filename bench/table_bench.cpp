@@ -1,11 +1,15 @@
-// The table layer against plain SQLite C calls doing the same work on a table of 1,000,000
-// rows: a read by unique key into a record, and an SQL statement whose rows are read into a
-// record one by one.
+// The table layer against plain SQLite (or libpq) C calls doing the same work on a table of
+// 1,000,000 rows: a read by unique key into a record, an SQL statement written with its
+// literal whose rows are read into a record one by one, and the same statement with its value
+// bound (prepared once by both). PAVRQ_BENCH_PG=postgresql://... runs on that database (its
+// BITEM table is made again), else on a SQLite file in /tmp.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -61,6 +65,11 @@ std::string itemOf(int i) {
   return b;
 }
 
+std::string pgUri() {
+  const char* v = std::getenv("PAVRQ_BENCH_PG");
+  return v ? v : "";
+}
+
 std::string dbPath() {
   static const std::string p = "/tmp/pavrq-bench-" + std::to_string(getpid()) + ".db";
   return p;
@@ -71,6 +80,20 @@ void ensureData() {
   static bool done = false;
   if (done) return;
   done = true;
+  if (!pgUri().empty()) {
+    db::open(pgUri());
+    db::dropSchema({&itemDecl()});
+    db::createSchema({&itemDecl()});
+    db::exec(
+        "INSERT INTO BITEM SELECT 'CIA01SEDE0120261222' || lpad((n / 10)::text, 8, '0') || '1', "
+        "lpad((n % 10 + 1)::text, 4, '0'), 'ART' || (n % 5000), "
+        "'Tornillo hexagonal de acero inoxidable ' || (n % 97), 'COMP' || (n % 13), "
+        "n % 100 + 0.5, to_char(date '2026-01-01' + n % 365, 'YYYYMMDD')::int, n / 100 "
+        "FROM generate_series(0, " +
+        std::to_string(kRows - 1) + ") AS seq(n)");
+    db::exec("ANALYZE BITEM");
+    return;
+  }
   std::filesystem::remove(dbPath());
   db::open("sqlite:" + dbPath());
   db::createSchema({&itemDecl()});
@@ -162,18 +185,36 @@ void BM_KeyedRead_PlainSqlite(benchmark::State& state) {
   sqlite3_close(h);
 }
 
-void BM_SqlRows_TableLayer(benchmark::State& state) {
+// The hundred rows of one NUM read into a record, the value written as a literal or bound.
+void tableLayerRows(benchmark::State& state, bool bound) {
   ensureData();
   Item t;
   std::mt19937 rng(11);
   for (auto _ : state) {
     const int n = static_cast<int>(rng() % (kRows / 100));
-    t.sql("SELECT * FROM BITEM WHERE BITEM.NUM = " + std::to_string(n));
+    if (bound)
+      t.sql("SELECT * FROM BITEM WHERE BITEM.NUM = $1", {db::SqlValue::ofNumber(n)});
+    else
+      t.sql("SELECT * FROM BITEM WHERE BITEM.NUM = " + std::to_string(n));
     int rows = 0;
     while (t.next().ok()) ++rows;
     if (rows != 100) state.SkipWithError("wrong row count");
   }
   state.SetItemsProcessed(state.iterations() * 100);
+}
+
+void BM_SqlRows_TableLayer(benchmark::State& state) {
+  tableLayerRows(state, false);
+}
+
+// Steps through a statement's rows, copying each; answers how many there were.
+int stepAll(sqlite3_stmt* st, PlainRow& r) {
+  int rows = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    copyColumns(st, r);
+    ++rows;
+  }
+  return rows;
 }
 
 void BM_SqlRows_PlainSqlite(benchmark::State& state) {
@@ -187,11 +228,7 @@ void BM_SqlRows_PlainSqlite(benchmark::State& state) {
     const std::string q = "SELECT * FROM BITEM WHERE BITEM.NUM = " + std::to_string(n);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, q.c_str(), -1, &st, nullptr);
-    int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      copyColumns(st, r);
-      ++rows;
-    }
+    const int rows = stepAll(st, r);
     sqlite3_finalize(st);
     if (rows != 100) state.SkipWithError("wrong row count");
   }
@@ -199,16 +236,153 @@ void BM_SqlRows_PlainSqlite(benchmark::State& state) {
   sqlite3_close(h);
 }
 
-BENCHMARK(BM_KeyedRead_TableLayer);
-BENCHMARK(BM_KeyedRead_PlainSqlite);
-BENCHMARK(BM_SqlRows_TableLayer);
-BENCHMARK(BM_SqlRows_PlainSqlite);
+void BM_BoundRows_TableLayer(benchmark::State& state) {
+  tableLayerRows(state, true);
+}
+
+void BM_BoundRows_PlainSqlite(benchmark::State& state) {
+  ensureData();
+  sqlite3* h = nullptr;
+  sqlite3_open(dbPath().c_str(), &h);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(h, "SELECT * FROM BITEM WHERE BITEM.NUM = ?", -1, &st, nullptr);
+  std::mt19937 rng(11);
+  PlainRow r;
+  for (auto _ : state) {
+    sqlite3_bind_int(st, 1, static_cast<int>(rng() % (kRows / 100)));
+    const int rows = stepAll(st, r);
+    sqlite3_reset(st);
+    if (rows != 100) state.SkipWithError("wrong row count");
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+}
+
+// --- The same with libpq, on PostgreSQL. ---
+
+void copyColumns(PGresult* res, int i, PlainRow& r) {
+  r.cns = PQgetvalue(res, i, 0);
+  r.item = PQgetvalue(res, i, 1);
+  r.articulo = PQgetvalue(res, i, 2);
+  r.descripcion = PQgetvalue(res, i, 3);
+  r.comprador = PQgetvalue(res, i, 4);
+  r.q = std::atof(PQgetvalue(res, i, 5));
+  r.fecha = std::atoi(PQgetvalue(res, i, 6));
+  r.num = std::atoi(PQgetvalue(res, i, 7));
+}
+
+void BM_KeyedRead_PlainLibpq(benchmark::State& state) {
+  ensureData();
+  PGconn* c = PQconnectdb(pgUri().c_str());
+  PQclear(PQprepare(c, "byKey",
+                    "SELECT CNSRQU, ITEM_RQU, ARTICULO, DESCRIPCION, COMPRADOR, Q_SOLICITADA, "
+                    "F_SOLICITUD, NUM FROM BITEM WHERE CNSRQU = $1 AND ITEM_RQU = $2",
+                    0, nullptr));
+  std::mt19937 rng(7);
+  PlainRow r;
+  for (auto _ : state) {
+    const int i = static_cast<int>(rng() % kRows);
+    const std::string cns = cnsOf(i), item = itemOf(i);
+    const char* params[] = {cns.c_str(), item.c_str()};
+    PGresult* res = PQexecPrepared(c, "byKey", 2, params, nullptr, nullptr, 0);
+    if (PQntuples(res) != 1) state.SkipWithError("not found");
+    copyColumns(res, 0, r);
+    PQclear(res);
+    benchmark::DoNotOptimize(r.q);
+  }
+  PQfinish(c);
+}
+
+// The hundred rows of one NUM with libpq: written with its literal (parsed and planned every
+// time) or bound to a statement prepared once.
+void libpqRows(benchmark::State& state, bool bound) {
+  ensureData();
+  PGconn* c = PQconnectdb(pgUri().c_str());
+  if (bound) PQclear(PQprepare(c, "byNum", "SELECT * FROM BITEM WHERE BITEM.NUM = $1", 0, nullptr));
+  std::mt19937 rng(11);
+  PlainRow r;
+  for (auto _ : state) {
+    const std::string n = std::to_string(rng() % (kRows / 100));
+    const char* params[] = {n.c_str()};
+    PGresult* res = bound ? PQexecPrepared(c, "byNum", 1, params, nullptr, nullptr, 0)
+                          : PQexec(c, ("SELECT * FROM BITEM WHERE BITEM.NUM = " + n).c_str());
+    const int rows = PQntuples(res);
+    for (int i = 0; i < rows; ++i) copyColumns(res, i, r);
+    PQclear(res);
+    if (rows != 100) state.SkipWithError("wrong row count");
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+  PQfinish(c);
+}
+
+void BM_SqlRows_PlainLibpq(benchmark::State& state) {
+  libpqRows(state, false);
+}
+
+void BM_BoundRows_PlainLibpq(benchmark::State& state) {
+  libpqRows(state, true);
+}
+
+// What a full statement cache costs: 256 statements of a list page's shape prepared and each
+// run once, and the memory that holds them (SQLite: the process's SQLite allocations; the
+// server: the session backend's memory contexts).
+double memoryNow(Item& t) {
+  if (pgUri().empty()) return static_cast<double>(sqlite3_memory_used());
+  t.sql("SELECT SUM(total_bytes) FROM pg_backend_memory_contexts");
+  const bool got = t.next().ok();
+  const double bytes = got ? t.Q_SOLICITADA : 0;
+  t.endStatement();
+  return bytes;
+}
+
+void BM_CacheFill(benchmark::State& state) {
+  ensureData();
+  Item t;
+  int round = 0;
+  double perStatement = 0;
+  for (auto _ : state) {
+    const double before = memoryNow(t);
+    for (int i = 0; i < 256; ++i) {
+      t.sql("SELECT * FROM BITEM WHERE BITEM.CNSRQU = $1 AND BITEM.ITEM_RQU > $2 AND " +
+                std::to_string(round) + " <> " + std::to_string(i) +
+                " ORDER BY BITEM.CNSRQU, BITEM.ITEM_RQU LIMIT 20",
+            {db::SqlValue::ofText(cnsOf(i)), db::SqlValue::ofText("")});
+      while (t.next().ok()) {
+      }
+    }
+    perStatement = (memoryNow(t) - before) / 256;
+    ++round;
+  }
+  state.counters["bytes_per_statement"] = perStatement;
+  state.counters["kept"] = static_cast<double>(db::statementStatsOnThisThread().kept);
+}
+
+void registerAll() {
+  using Fn = void (*)(benchmark::State&);
+  const bool pg = !pgUri().empty();
+  const std::pair<const char*, Fn> all[] = {
+      {"BM_KeyedRead_TableLayer", BM_KeyedRead_TableLayer},
+      {pg ? "BM_KeyedRead_PlainLibpq" : "BM_KeyedRead_PlainSqlite",
+       pg ? BM_KeyedRead_PlainLibpq : BM_KeyedRead_PlainSqlite},
+      {"BM_SqlRows_TableLayer", BM_SqlRows_TableLayer},
+      {pg ? "BM_SqlRows_PlainLibpq" : "BM_SqlRows_PlainSqlite",
+       pg ? BM_SqlRows_PlainLibpq : BM_SqlRows_PlainSqlite},
+      {"BM_BoundRows_TableLayer", BM_BoundRows_TableLayer},
+      {pg ? "BM_BoundRows_PlainLibpq" : "BM_BoundRows_PlainSqlite",
+       pg ? BM_BoundRows_PlainLibpq : BM_BoundRows_PlainSqlite},
+  };
+  for (const auto& [name, fn] : all) benchmark::RegisterBenchmark(name, fn);
+  benchmark::RegisterBenchmark("BM_CacheFill", BM_CacheFill)->Iterations(1);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  registerAll();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  if (!pgUri().empty()) db::dropSchema({&itemDecl()});
   db::close();
   db::disconnectThisThread();
   std::filesystem::remove(dbPath());

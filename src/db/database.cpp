@@ -151,7 +151,11 @@ Session::~Session() {
 
 Session* session(Status& err) {
   const uint64_t gen = generation.load();
-  if (threadSession && threadSession->generation == gen) return threadSession.get();
+  if (threadSession && threadSession->generation == gen) {
+    // Another statement is about to use the connection: rows still arriving are kept first.
+    if (threadSession->streaming) threadSession->streaming->settle();
+    return threadSession.get();
+  }
   threadSession.reset();
   std::string cs;
   {

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -110,6 +111,23 @@ void deallocate(void* conn, const std::string& name) {
   PQclear(PQexec(static_cast<PGconn*>(conn), ("DEALLOCATE " + name).c_str()));
 }
 
+bool limitedToAPage(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == ';' || s.back() == '\n')) s.remove_suffix(1);
+  size_t digits = s.size();
+  while (digits > 0 && s[digits - 1] >= '0' && s[digits - 1] <= '9') --digits;
+  if (digits == s.size() || digits < 7) return false;
+  std::string_view word = s.substr(digits - 7, 7);
+  auto upper = [](char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  };
+  const char* want = " LIMIT ";
+  for (int i = 0; i < 7; ++i)
+    if (upper(word[i]) != want[i]) return false;
+  long n = 0;
+  std::from_chars(s.data() + digits, s.data() + s.size(), n);
+  return n <= kWholeLimit;
+}
+
 bool PgRows::start(Session& s, std::string_view statement, const std::vector<SqlValue>& values,
                    Status& err) {
   finish();
@@ -132,25 +150,25 @@ bool PgRows::start(Session& s, std::string_view statement, const std::vector<Sql
       texts[i] = shortest(v.real);
     params[i] = v.kind == SqlValue::Kind::Text ? v.text.c_str() : texts[i].c_str();
   }
+  const bool query = cachedByText(statement);
   // Statements with values have a shape of their own and are kept from the first run; a text
   // with its literals is kept from the second, so that one-off texts cost one round trip.
   bool keep = n > 0;
-  if (!keep && cachedByText(statement)) {
+  if (!keep && query) {
     const size_t h = std::hash<std::string_view>{}(statement);
     if (s.seenTexts.size() > 4 * kStatementCacheSize) s.seenTexts.clear();
     keep = !s.seenTexts.insert(h).second;
   }
+  const bool stream = query && !limitedToAPage(statement);
+  const std::string text(statement);
   PGresult* r = nullptr;
-  if (!keep) {
-    r = PQexecParams(conn, std::string(statement).c_str(), n, types.data(), params.data(), nullptr,
-                     nullptr, 0);
-  } else {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      CachedStatement* c = s.statements->find(key);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    CachedStatement* c = nullptr;
+    if (keep) {
+      c = s.statements->find(key);
       if (!c) {
         const std::string name = "pavrq_" + std::to_string(++s.statementNames);
-        PGresult* p =
-            PQprepare(conn, name.c_str(), key.substr(0, statement.size()).c_str(), n, types.data());
+        PGresult* p = PQprepare(conn, name.c_str(), text.c_str(), n, types.data());
         if (!succeeded(p)) {
           err = errorOf(conn, p, statement);
           PQclear(p);
@@ -159,46 +177,145 @@ bool PgRows::start(Session& s, std::string_view statement, const std::vector<Sql
         PQclear(p);
         c = s.statements->add({key, nullptr, name, false});
       }
-      r = PQexecPrepared(conn, c->name.c_str(), n, params.data(), nullptr, nullptr, 0);
-      if (succeeded(r) || attempt > 0 || !worthPreparingAgain(conn, r)) break;
-      deallocate(conn, c->name);
-      s.statements->forget(c);
-      PQclear(r);
-      r = nullptr;
     }
+    const int sent =
+        c ? PQsendQueryPrepared(conn, c->name.c_str(), n, params.data(), nullptr, nullptr, 0)
+          : PQsendQueryParams(conn, text.c_str(), n, types.data(), params.data(), nullptr, nullptr,
+                              0);
+    if (!sent) {
+      err = errorOf(conn, nullptr, statement);
+      return false;
+    }
+    if (stream) PQsetSingleRowMode(conn);
+    r = PQgetResult(conn);
+    const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+    if (st == PGRES_SINGLE_TUPLE) break;  // more rows follow
+    // The whole answer is in: the query is over once libpq says so.
+    for (PGresult* more; (more = PQgetResult(conn));) PQclear(more);
+    if (succeeded(r) || attempt > 0 || !c || !worthPreparingAgain(conn, r)) break;
+    deallocate(conn, c->name);
+    s.statements->forget(c);
+    PQclear(r);
+    r = nullptr;
   }
-  if (!succeeded(r)) {
+  if (!r || (!succeeded(r) && PQresultStatus(r) != PGRES_SINGLE_TUPLE)) {
     err = errorOf(conn, r, statement);
     PQclear(r);
     return false;
   }
+  session_ = &s;
+  statement_ = text;
   result_ = r;
   row_ = 0;
-  rows_ = PQresultStatus(r) == PGRES_TUPLES_OK ? PQntuples(r) : 0;
+  rows_ = PQresultStatus(r) == PGRES_COMMAND_OK ? 0 : PQntuples(r);
+  streaming_ = PQresultStatus(r) == PGRES_SINGLE_TUPLE;
+  if (streaming_) s.streaming = this;
   return true;
 }
 
-Status PgRows::readInto(Table& t) {
-  if (row_ >= rows_) {
-    finish();
-    return Status(Code::EndOfData, "no more rows");
+bool PgRows::advance() {
+  if (result_) PQclear(static_cast<PGresult*>(result_));
+  result_ = nullptr;
+  row_ = rows_ = 0;
+  if (!streaming_) return false;
+  auto* conn = static_cast<PGconn*>(session_->native);
+  PGresult* r = PQgetResult(conn);
+  if (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+    result_ = r;
+    rows_ = 1;
+    return true;
   }
-  auto* r = static_cast<PGresult*>(result_);
-  const int r0 = row_++;
-  const int columns = PQnfields(r);
+  if (r && PQresultStatus(r) != PGRES_TUPLES_OK) error_ = errorOf(conn, r, statement_);
+  PQclear(r);
+  endStream();
+  return false;
+}
+
+void PgRows::endStream() {
+  if (!streaming_) return;
+  for (PGresult* r; (r = PQgetResult(static_cast<PGconn*>(session_->native)));) PQclear(r);
+  streaming_ = false;
+  if (session_->streaming == this) session_->streaming = nullptr;
+}
+
+void PgRows::settle() {
+  if (!streaming_) return;
+  auto* conn = static_cast<PGconn*>(session_->native);
+  // The row being read stays in result_; the ones still to come are kept cell by cell.
+  for (;;) {
+    PGresult* r = PQgetResult(conn);
+    if (!r || PQresultStatus(r) != PGRES_SINGLE_TUPLE) {
+      if (r && PQresultStatus(r) != PGRES_TUPLES_OK) error_ = errorOf(conn, r, statement_);
+      PQclear(r);
+      break;
+    }
+    const int columns = PQnfields(r);
+    if (types_.empty())
+      for (int i = 0; i < columns; ++i) types_.push_back(PQftype(r, i));
+    for (int i = 0; i < columns; ++i) {
+      keptNull_.push_back(PQgetisnull(r, 0, i) ? 1 : 0);
+      kept_.emplace_back(PQgetvalue(r, 0, i), PQgetlength(r, 0, i));
+    }
+    PQclear(r);
+  }
+  endStream();
+}
+
+namespace {
+// The cells of one row: a row of a result, or one that settle() kept.
+struct Cells {
+  const PGresult* r = nullptr;
+  int row = 0;
+  const std::vector<std::string>* kept = nullptr;
+  const std::vector<char>* keptNull = nullptr;
+  const std::vector<unsigned>* types = nullptr;
+
+  int columns() const { return r ? PQnfields(r) : static_cast<int>(types->size()); }
+  bool null(int i) const { return r ? PQgetisnull(r, row, i) != 0 : (*keptNull)[i] != 0; }
+  const char* value(int i) const { return r ? PQgetvalue(r, row, i) : (*kept)[i].c_str(); }
+  int length(int i) const {
+    return r ? PQgetlength(r, row, i) : static_cast<int>((*kept)[i].size());
+  }
+  Oid type(int i) const { return r ? PQftype(r, i) : static_cast<Oid>((*types)[i]); }
+};
+}  // namespace
+
+Status PgRows::readInto(Table& t) {
+  Cells cells;
+  std::vector<std::string> kept;
+  std::vector<char> keptNull;
+  if (row_ >= rows_ && !kept_.empty()) {
+    for (size_t i = 0; i < types_.size(); ++i) {
+      kept.push_back(std::move(kept_.front()));
+      kept_.pop_front();
+      keptNull.push_back(keptNull_.front());
+      keptNull_.pop_front();
+    }
+    cells.kept = &kept;
+    cells.keptNull = &keptNull;
+    cells.types = &types_;
+  } else if (row_ < rows_ || advance()) {
+    cells.r = static_cast<const PGresult*>(result_);
+    cells.row = row_++;
+  } else {
+    Status end = error_.ok() ? Status(Code::EndOfData, "no more rows") : error_;
+    finish();
+    return end;
+  }
+  const int columns = cells.columns();
   const int fields = static_cast<int>(t.decl().columns().size());
   const int n = std::min(columns, fields);
   for (int i = 0; i < n; ++i) {
     const Type ft = t.fieldType(i);
     void* f = t.fieldAddress(i);
-    if (PQgetisnull(r, r0, i)) {
+    if (cells.null(i)) {
       if (ft == Type::Text)
         t.textField(i)->clear();
       else
         t.setFieldNumber(i, 0);
       continue;
     }
-    const char* v = PQgetvalue(r, r0, i);
+    const char* v = cells.value(i);
     // Whole numbers from the database are dates in their YYYYMMDD form.
     auto whole = [&](long long w) {
       if (ft == Type::Date || ft == Type::Long || ft == Type::Short || ft == Type::Byte)
@@ -206,11 +323,10 @@ Status PgRows::readInto(Table& t) {
       else
         t.setFieldNumber(i, static_cast<double>(w));
     };
-    switch (kindOf(PQftype(r, i))) {
+    switch (kindOf(cells.type(i))) {
       case Kind::Text:
         if (ft == Type::Text)
-          t.textField(i)->assign(std::string_view(v, PQgetlength(r, r0, i)),
-                                 t.decl().columns()[i].width);
+          t.textField(i)->assign(std::string_view(v, cells.length(i)), t.decl().columns()[i].width);
         else if (ft == Type::Real)
           t.setFieldNumber(i, realOf(v));
         else
@@ -230,14 +346,14 @@ Status PgRows::readInto(Table& t) {
   std::vector<std::string>& extra = extraOf(t);
   extra.clear();
   for (int i = n; i < columns; ++i) {
-    if (PQgetisnull(r, r0, i)) {
+    if (cells.null(i)) {
       extra.emplace_back();
       continue;
     }
-    const char* v = PQgetvalue(r, r0, i);
-    switch (kindOf(PQftype(r, i))) {
+    const char* v = cells.value(i);
+    switch (kindOf(cells.type(i))) {
       case Kind::Text:
-        extra.emplace_back(v, PQgetlength(r, r0, i));
+        extra.emplace_back(v, cells.length(i));
         break;
       case Kind::Real:
         extra.push_back(shortest(realOf(v)));
@@ -248,8 +364,6 @@ Status PgRows::readInto(Table& t) {
     }
   }
   countRowsRead(1);
-  // Past the last row the result goes at once.
-  if (row_ >= rows_) finish();
   return Status::OK();
 }
 
@@ -257,6 +371,30 @@ void PgRows::finish() {
   if (result_) PQclear(static_cast<PGresult*>(result_));
   result_ = nullptr;
   row_ = rows_ = 0;
+  if (streaming_) {
+    // A reader that stops early: the rows on their way are read and dropped; when more than a
+    // few remain the server is told to stop sending them, unless a transaction is open (a
+    // cancelled statement would spoil it), where the rest is read and dropped too.
+    auto* conn = static_cast<PGconn*>(session_->native);
+    for (int i = 0; i < 256 && streaming_; ++i) {
+      PGresult* r = PQgetResult(conn);
+      const bool row = r && PQresultStatus(r) == PGRES_SINGLE_TUPLE;
+      PQclear(r);
+      if (!row) endStream();
+    }
+    if (streaming_ && session_->transactionDepth == 0) {
+      if (PGcancel* cancel = PQgetCancel(conn)) {
+        char buf[256];
+        PQcancel(cancel, buf, sizeof buf);
+        PQfreeCancel(cancel);
+      }
+    }
+    endStream();
+  }
+  kept_.clear();
+  keptNull_.clear();
+  types_.clear();
+  error_ = Status::OK();
 }
 
 }  // namespace db::detail

@@ -254,9 +254,9 @@ std::vector<Type> columnTypes(const TableDecl& d) {
 }  // namespace
 
 Status Table::get(const Key& key) {
+  cursor_.reset();  // first, so that a statement of ours still streaming is not kept for nothing
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
-  cursor_.reset();
   if (Status f = planned(FaultOp::Get); !f.ok()) return f;
   const uint64_t slot = slotOf(kGet, key.index);
   try {
@@ -537,9 +537,9 @@ Status Table::sql(std::string_view statement) {
 }
 
 Status Table::sql(std::string_view statement, const std::vector<SqlValue>& values) {
+  cursor_.reset();  // first, so that a statement of ours still streaming is not kept for nothing
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
-  cursor_.reset();
   extra_.clear();
   if (Status f = planned(FaultOp::Sql); !f.ok()) return f;
   detail::countStatement();

@@ -5,6 +5,7 @@
 
 #include "db/database.h"
 #include "db/schema.h"
+#include "db/transaction.h"
 #include "probe_table.h"
 #include "support/test_database.h"
 
@@ -29,16 +30,17 @@ class StatementTest : public ::testing::Test {
     ASSERT_TRUE(t.insert().ok()) << t.lastStatus().text();
   }
   // The codes the statement reads, in its order.
-  std::vector<std::string> codes(const std::string& statement,
-                                 const std::vector<SqlValue>& values) {
+  std::vector<std::string> codes(const std::string& statement, const std::vector<SqlValue>& values,
+                                 Probe* reader = nullptr) {
+    Probe& p = reader ? *reader : r;
     std::vector<std::string> out;
-    const db::Status st = r.sql(statement, values);
+    const db::Status st = p.sql(statement, values);
     EXPECT_TRUE(st.ok()) << st.text();
-    while (r.next().ok()) out.push_back(r.CODE.str());
+    while (p.next().ok()) out.push_back(p.CODE.str());
     return out;
   }
   testsupport::TestDatabase tdb;
-  Probe t, r;
+  Probe t, r, other;
 };
 
 SqlValue text(const std::string& v) {
@@ -155,6 +157,61 @@ TEST_F(StatementTest, AKeptStatementFollowsATableMadeAgainAndRefusalsAreReported
       r.sql("UPDATE PROBE SET CODE = $1 WHERE NUM = $2", {text("it's"), db::numberValue("1")})
           .ok());
   EXPECT_EQ(codes("SELECT CODE FROM PROBE", {}), std::vector<std::string>{"it's"});
+}
+
+// A query without a page's LIMIT comes row by row on PostgreSQL: other statements may run
+// between its rows, and a reader may stop early, in or out of a transaction.
+TEST_F(StatementTest, AQueryReadRowByRowLeavesTheConnectionToOtherStatements) {
+  {
+    db::Transaction tx({&t});
+    ASSERT_TRUE(tx.status().ok()) << tx.status().text();
+    for (int i = 0; i < 3000; ++i) {
+      char code[8];
+      std::snprintf(code, sizeof code, "C%04d", i);
+      add(code, "N", i);
+    }
+    ASSERT_TRUE(tx.commit().ok());
+  }
+  const std::string all = "SELECT * FROM PROBE WHERE NUM >= $1 ORDER BY NUM";
+  ASSERT_TRUE(r.sql(all, {db::numberValue("0")}).ok());
+  int read = 0;
+  bool inOrder = true;
+  while (r.next().ok()) {
+    inOrder = inOrder && r.NUM == read;
+    if (read % 500 == 7) {
+      // A read by key and a statement of another table between two rows.
+      t.clear();
+      t.CODE = "C0042";
+      ASSERT_TRUE(t.get(t.PRBLLAVE).ok()) << t.lastStatus().text();
+      EXPECT_EQ(t.NUM, 42);
+      EXPECT_EQ(codes("SELECT * FROM PROBE WHERE NUM = $1", {db::numberValue("9")}, &other),
+                std::vector<std::string>{"C0009"});
+    }
+    ++read;
+  }
+  EXPECT_EQ(read, 3000);
+  EXPECT_TRUE(inOrder);
+
+  // Stopping early, outside and inside a transaction: the connection serves the next statement.
+  for (bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction);
+    std::unique_ptr<db::Transaction> tx;
+    if (inTransaction)
+      tx = std::make_unique<db::Transaction>(std::initializer_list<const db::Table*>{&t});
+    ASSERT_TRUE(r.sql("SELECT * FROM PROBE ORDER BY CODE").ok());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(r.next().ok());
+    r.endStatement();
+    EXPECT_EQ(codes("SELECT * FROM PROBE WHERE NUM = $1", {db::numberValue("2999")}),
+              std::vector<std::string>{"C2999"});
+    if (tx) {
+      t.clear();
+      t.CODE = "NEW";
+      ASSERT_TRUE(t.insert().ok()) << t.lastStatus().text();
+      ASSERT_TRUE(tx->commit().ok());
+    }
+  }
+  EXPECT_EQ(codes("SELECT * FROM PROBE WHERE CODE = $1", {text("NEW")}),
+            std::vector<std::string>{"NEW"});
 }
 
 }  // namespace

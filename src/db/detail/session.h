@@ -17,6 +17,8 @@ namespace db {
 class Table;
 namespace detail {
 
+class StatementRows;
+
 // How many statements a session keeps prepared (see StatementCache).
 constexpr size_t kStatementCacheSize = 256;
 
@@ -31,6 +33,8 @@ struct Session {
   std::unique_ptr<StatementCache> statements;
   uint64_t statementNames = 0;           // PostgreSQL: the last number given to a statement's name
   std::unordered_set<size_t> seenTexts;  // PostgreSQL: hashes of texts run once, unprepared
+  // PostgreSQL: the reader whose rows are still arriving; it is settled before any other use.
+  StatementRows* streaming = nullptr;
   // Tables with statements prepared on this session; they drop them before the session goes.
   std::unordered_set<Table*> tables;
   ~Session();

@@ -28,6 +28,9 @@ class StatementRows {
   virtual Status readInto(Table& t) = 0;
   // Ends the statement: a reader that stops early leaves nothing open.
   virtual void finish() = 0;
+  // Frees the connection for another statement while rows remain to be read (a reader whose
+  // rows hold the connection keeps them now).
+  virtual void settle() {}
 
  protected:
   static std::vector<std::string>& extraOf(Table& t);
