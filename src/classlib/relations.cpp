@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "classlib/row_count.h"
+#include "classlib/view_values.h"
 #include "db/database.h"
 #include "db/transaction.h"
 
@@ -49,20 +50,23 @@ std::string keyWords(const db::Table& t) {
   return w.key ? w.key(t) : "la clave del registro";
 }
 
-// The child's columns equal to the parent row's values: "RQUZ.CNSRQU = '…' AND …".
-std::string childCondition(const Relation& r, const db::Table& parent) {
-  std::string where;
+// "FROM child WHERE" the child's columns equal to the parent row's values, bound
+// ("RQUZ WHERE RQUZ.CNSRQU = $1 AND …"), after `verb` ("SELECT COUNT(*)", "DELETE").
+db::BoundStatement childStatement(std::string_view verb, const Relation& r,
+                                  const db::Table& parent) {
+  db::BoundStatement s{std::string(verb) + " FROM " + r.child->name() + " WHERE ", {}};
+  bool first = true;
   for (const auto& [parentColumn, childColumn] : r.columns) {
-    if (!where.empty()) where += " AND ";
-    where += r.child->name() + "." + childColumn + " = " +
-             columnLiteral(parent, parent.decl().columnIndex(parentColumn));
+    if (!first) s.text += " AND ";
+    first = false;
+    s.text += r.child->name() + "." + childColumn + " = " +
+              placeholder(s.values, sqlBoundValue(parent, parent.decl().columnIndex(parentColumn)));
   }
-  return where;
+  return s;
 }
 
 int64_t childCount(const Relation& r, const db::Table& parent) {
-  return countRows("SELECT COUNT(*) FROM " + r.child->name() + " WHERE " +
-                   childCondition(r, parent));
+  return countRows(childStatement("SELECT COUNT(*)", r, parent));
 }
 
 db::Status countFailed() {
@@ -93,10 +97,8 @@ RelatedWrite clearUnder(const db::Table& row, const db::Table& top) {
     // that no statement is open while others run.
     std::unique_ptr<db::Table> child = r.makeChild();
     std::vector<RecordCopy> rows;
-    if (db::Status st =
-            child->sql("SELECT * FROM " + r.child->name() + " WHERE " + childCondition(r, row));
-        !st.ok())
-      return {st, ""};
+    const db::BoundStatement select = childStatement("SELECT *", r, row);
+    if (db::Status st = child->sql(select.text, select.values); !st.ok()) return {st, ""};
     while (child->next().ok()) rows.push_back(RecordCopy::of(*child));
     if (child->lastStatus().code() != db::Code::EndOfData && !child->lastStatus().ok())
       return {child->lastStatus(), ""};
@@ -105,10 +107,8 @@ RelatedWrite clearUnder(const db::Table& row, const db::Table& top) {
       if (RelatedWrite w = clearUnder(*child, top); !w.ok()) return w;
     }
     if (!rows.empty()) {
-      if (db::Status st =
-              db::exec("DELETE FROM " + r.child->name() + " WHERE " + childCondition(r, row));
-          !st.ok())
-        return {st, ""};
+      const db::BoundStatement remove = childStatement("DELETE", r, row);
+      if (db::Status st = child->sql(remove.text, remove.values); !st.ok()) return {st, ""};
     }
   }
   return {db::Status::OK(), ""};
