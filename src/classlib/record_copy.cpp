@@ -4,17 +4,21 @@ namespace classlib {
 
 RecordCopy RecordCopy::of(const db::Table& table) {
   RecordCopy copy;
+  copy.take(table);
+  return copy;
+}
+
+void RecordCopy::take(const db::Table& table) {
   const size_t n = table.decl().columns().size();
-  copy.texts_.resize(n);
-  copy.numbers_.resize(n);
+  texts_.resize(n);
+  numbers_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const int col = static_cast<int>(i);
-    if (table.fieldType(col) == db::Type::Text)
-      copy.texts_[i] = table.fieldText(col);
+    if (const rt::TextBase* text = table.textField(col))
+      texts_[i].assign(text->view());
     else
-      copy.numbers_[i] = table.fieldNumber(col);
+      numbers_[i] = table.fieldNumber(col);
   }
-  return copy;
 }
 
 void RecordCopy::restore(db::Table& table) const {

@@ -14,6 +14,9 @@ class RecordCopy {
   RecordCopy() = default;
   // Every field of the buffer: texts as they stand, numbers and dates exactly.
   static RecordCopy of(const db::Table& table);
+  // The same into this copy, over what it held: a copy taken again for each row of a list
+  // keeps its room and allocates nothing once its texts are as long as the row's.
+  void take(const db::Table& table);
   // Puts the copied fields back into the buffer of the same table.
   void restore(db::Table& table) const;
   bool empty() const { return texts_.empty(); }

@@ -34,7 +34,14 @@ BrowseView::BrowseView(db::Table& main)
     : main_(main),
       rowNames_(main, related_, rowValues_, ViewNames::Mode::Row),
       filterNames_(main, related_, rowValues_, ViewNames::Mode::Filter),
-      orderNames_(main, related_, rowValues_, ViewNames::Mode::Order) {}
+      orderNames_(main, related_, rowValues_, ViewNames::Mode::Order) {
+  if (const db::Key* pk = primaryKey()) {
+    for (const db::KeyPart& p : pk->parts) keyColumns_.push_back(p.column);
+  } else {
+    for (size_t c = 0; c < main_.decl().columns().size(); ++c)
+      keyColumns_.push_back(static_cast<int>(c));
+  }
+}
 
 std::vector<BrowseView::Field> BrowseView::fields() const {
   std::vector<Field> out;
@@ -55,6 +62,7 @@ int BrowseView::addOrder(const db::Key* key, LocatorKind locator, std::string_vi
   o.locatorColumn = locatorField.empty() ? -1 : labelColumn(main_, locatorField);
   o.locator = o.locatorColumn >= 0 ? locator : LocatorKind::None;
   orders_.push_back(o);
+  orderChanged();  // the first order added replaces the primary key's
   return static_cast<int>(orders_.size());
 }
 
@@ -62,6 +70,7 @@ db::Status BrowseView::setOrder(int n) {
   if (n < 1 || n > static_cast<int>(orders_.size()))
     return badRequest("the list has no sort order " + std::to_string(n));
   current_ = n - 1;
+  orderChanged();
   orderText_.clear();
   order_.clear();
   exprLocator_ = -1;
@@ -79,6 +88,7 @@ int BrowseView::locatorColumn() const {
 
 db::Status BrowseView::applyOrder(std::string_view expression) {
   const std::string text(rt::clip(expression));
+  orderChanged();
   if (text.find_first_not_of(' ') == std::string::npos) {
     orderText_.clear();
     order_.clear();
@@ -94,6 +104,7 @@ db::Status BrowseView::applyOrder(std::string_view expression) {
   if (order_.empty() || !expressionTerms()) {
     orderText_ = std::move(previousText);
     order_ = std::move(previous);
+    orderChanged();
     return badRequest("order " + text +
                       " cannot be read from the database; the list keeps its order");
   }
@@ -118,20 +129,10 @@ bool BrowseView::inRange(int column) const {
                      [&](const RangePart& r) { return r.column == column; });
 }
 
-std::vector<int> BrowseView::keyColumns() const {
-  std::vector<int> cols;
-  if (const db::Key* pk = primaryKey()) {
-    for (const db::KeyPart& p : pk->parts) cols.push_back(p.column);
-  } else {
-    for (size_t c = 0; c < main_.decl().columns().size(); ++c) cols.push_back(static_cast<int>(c));
-  }
-  return cols;
-}
-
 void BrowseView::appendTieBreakers(std::vector<OrderTerm>& terms,
                                    const std::vector<bool>& covered) const {
   const db::Key* pk = primaryKey();
-  const std::vector<int> cols = keyColumns();
+  const std::vector<int>& cols = keyColumns();
   for (size_t i = 0; i < cols.size(); ++i) {
     const int c = cols[i];
     if (covered[c] || inRange(c)) continue;
@@ -187,6 +188,7 @@ std::optional<std::vector<OrderTerm>> BrowseView::expressionTerms() {
 
 void BrowseView::setRange(int components) {
   range_.clear();
+  orderChanged();
   const db::Key* key = sortOrder().key;
   if (!key) key = primaryKey();
   if (!key) return;
@@ -235,20 +237,43 @@ void BrowseView::setNames(rt::expr::Resolver* parent) {
   rowNames_.setParent(parent);
   filterNames_.setParent(parent);
   orderNames_.setParent(parent);
+  orderChanged();
 }
 
 void BrowseView::addRowValue(std::string_view name) {
   rowValues_.insert(rt::upper(name));
+  orderChanged();
 }
 
 // --- Reading. ---
 
-BrowseView::Plan BrowseView::makePlan() {
-  // Made for every read: bound names in the filter are read as they are now.
-  Plan plan;
+bool BrowseView::expressionOfColumns() const {
+  std::function<bool(const rt::expr::Node&)> columnsOnly = [&](const rt::expr::Node& n) {
+    if (n.op == rt::expr::Op::Name && rowNames_.mainColumn(n.name) < 0) return false;
+    for (const auto& a : n.args)
+      if (!columnsOnly(*a)) return false;
+    return true;
+  };
+  for (const rt::expr::OrderTerm& t : order_)
+    if (!columnsOnly(t.expr.root())) return false;
+  return true;
+}
+
+const BrowseView::OrderPlan& BrowseView::orderPlan() {
+  if (orderPlan_.valid) return orderPlan_;
   std::optional<std::vector<OrderTerm>> terms;
   if (orderReplaced()) terms = expressionTerms();
-  plan.terms = terms ? std::move(*terms) : keyTerms();
+  orderPlan_.terms = terms ? std::move(*terms) : keyTerms();
+  orderPlan_.orderBy = orderByList(orderPlan_.terms, 1);
+  // An expression that reads a procedure's name is made again at each read, with its value.
+  orderPlan_.valid = !orderReplaced() || expressionOfColumns();
+  return orderPlan_;
+}
+
+BrowseView::Plan BrowseView::makePlan() {
+  // The conditions are made for every read: bound names in the filter are read as they are now.
+  const OrderPlan& order = orderPlan();
+  Plan plan{order.terms, order.orderBy, {}, {}, {}};
   for (const RangePart& r : range_)
     plan.conditions.push_back(
         columnTerm(r.column, false).sql + " = " +
@@ -279,7 +304,7 @@ db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir,
         positionCondition(plan.terms, pos.values, pos.count, pos.inclusive, dir, values));
     lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir, limit),
                       std::move(values)};
-    std::vector<ViewRow> batch;
+    std::vector<ViewRow>& batch = batch_;
     if (db::Status st = readBatch(plan, batch); !st.ok()) return st;
     // The rows ended when the batch came back short.
     const bool ended = static_cast<int>(batch.size()) < limit || batch.empty();
@@ -294,17 +319,19 @@ db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir,
 }
 
 db::Status BrowseView::readBatch(const Plan& plan, std::vector<ViewRow>& batch) {
+  batch.clear();
   if (db::Status st = main_.sql(lastStatement_.text, lastStatement_.values); !st.ok()) return st;
   // The whole batch is read before the hooks run, so that they may read other tables while
-  // no statement of ours is open.
+  // no statement of ours is open. Its rows are those of earlier pages, filled again.
   db::Status st;
   while ((st = main_.next()).ok()) {
-    ViewRow r;
-    r.record = RecordCopy::of(main_);
-    r.orderValues = main_.extraColumns();
-    r.key = bufferKey();
-    if (r.orderValues.size() != plan.terms.size())
+    if (main_.extraColumns().size() != plan.terms.size())
       return badRequest("the list's statement gave no order values: " + lastStatement());
+    ViewRow r = spareRow();
+    r.record.take(main_);
+    r.orderValues = main_.extraColumns();
+    keyInto(r.key);
+    r.shown.clear();
     batch.push_back(std::move(r));
   }
   return st.code() == db::Code::EndOfData ? db::Status::OK() : st;
@@ -313,8 +340,9 @@ db::Status BrowseView::readBatch(const Plan& plan, std::vector<ViewRow>& batch) 
 db::Status BrowseView::admit(const Plan& plan, std::vector<ViewRow>& batch, int& want,
                              std::vector<ViewRow>& out) {
   const bool hooks = fill_ || capture_ || !plan.perRow.empty();
-  for (ViewRow& r : batch) {
-    if (want == 0) break;
+  size_t next = 0;
+  for (; next < batch.size() && want > 0; ++next) {
+    ViewRow& r = batch[next];
     if (hooks) r.record.restore(main_);
     if (fill_) fill_();
     bool pass = true;
@@ -327,11 +355,16 @@ db::Status BrowseView::admit(const Plan& plan, std::vector<ViewRow>& batch, int&
         break;
       }
     }
-    if (!pass) continue;
+    if (!pass) {
+      recycle(batch.begin() + next, batch.begin() + next + 1);  // left out: for later reads
+      continue;
+    }
     if (capture_) capture_(r);
     out.push_back(std::move(r));
     --want;
   }
+  recycle(batch.begin() + next, batch.end());  // beyond the rows wanted
+  batch.clear();
   return db::Status::OK();
 }
 
@@ -348,9 +381,10 @@ db::Status BrowseView::fillFrom(const Plan& plan, const Position& from, int size
     std::reverse(backward.begin(), backward.end());
   }
   firstAt = static_cast<int>(backward.size());
+  recycle(rows_.begin(), rows_.end());
   rows_ = std::move(backward);
   for (ViewRow& r : forward) rows_.push_back(std::move(r));
-  pageOrder_ = orderByList(plan.terms, 1);
+  pageOrder_ = plan.orderBy;
   return db::Status::OK();
 }
 
@@ -360,7 +394,7 @@ db::Status BrowseView::readPage(Page page, int size) {
   located_ = -1;
   const int n = static_cast<int>(plan.terms.size());
   // Paging continues from the page shown only while the order is the one it was read in.
-  if (rows_.empty() || pageOrder_ != orderByList(plan.terms, 1)) {
+  if (rows_.empty() || pageOrder_ != plan.orderBy) {
     if (page == Page::Next) page = Page::First;
     if (page == Page::Previous) page = Page::Last;
   }
@@ -371,6 +405,7 @@ db::Status BrowseView::readPage(Page page, int size) {
       const int dir = page == Page::First ? +1 : -1;
       if (db::Status st = readRows(plan, Position{}, dir, size, fresh); !st.ok()) return st;
       if (dir < 0) std::reverse(fresh.begin(), fresh.end());
+      recycle(rows_.begin(), rows_.end());
       rows_ = std::move(fresh);
       break;
     }
@@ -379,7 +414,10 @@ db::Status BrowseView::readPage(Page page, int size) {
       if (db::Status st = readRows(plan, after, +1, size, fresh); !st.ok()) return st;
       if (fresh.empty()) break;  // the last page stays
       for (ViewRow& r : fresh) rows_.push_back(std::move(r));
-      if (static_cast<int>(rows_.size()) > size) rows_.erase(rows_.begin(), rows_.end() - size);
+      if (static_cast<int>(rows_.size()) > size) {
+        recycle(rows_.begin(), rows_.end() - size);
+        rows_.erase(rows_.begin(), rows_.end() - size);
+      }
       break;
     }
     case Page::Previous: {
@@ -388,12 +426,15 @@ db::Status BrowseView::readPage(Page page, int size) {
       if (fresh.empty()) break;  // the first page stays
       std::reverse(fresh.begin(), fresh.end());
       for (ViewRow& r : rows_) fresh.push_back(std::move(r));
-      if (static_cast<int>(fresh.size()) > size) fresh.resize(size);
+      if (static_cast<int>(fresh.size()) > size) {
+        recycle(fresh.begin() + size, fresh.end());
+        fresh.resize(size);
+      }
       rows_ = std::move(fresh);
       break;
     }
   }
-  pageOrder_ = orderByList(plan.terms, 1);
+  pageOrder_ = plan.orderBy;
   return db::Status::OK();
 }
 
@@ -440,7 +481,7 @@ db::Status BrowseView::locate(std::string_view value, int size) {
 db::Status BrowseView::reload(int size) {
   if (size < 1) return badRequest("a page holds at least one row");
   const Plan plan = makePlan();
-  if (rows_.empty() || pageOrder_ != orderByList(plan.terms, 1)) return readPage(Page::First, size);
+  if (rows_.empty() || pageOrder_ != plan.orderBy) return readPage(Page::First, size);
   const Position from{rows_.front().orderValues, static_cast<int>(plan.terms.size()), true};
   int firstAt = 0;
   if (db::Status st = fillFrom(plan, from, size, firstAt); !st.ok()) return st;
@@ -454,7 +495,7 @@ db::Status BrowseView::readAround(int size, const std::vector<std::string>* wher
   const std::vector<std::string> key = bufferKey();
   // The row's order values, computed by the database like those of every page.
   std::vector<std::string> conditions;
-  const std::vector<int> cols = keyColumns();
+  const std::vector<int>& cols = keyColumns();
   std::vector<db::SqlValue> values;
   for (size_t i = 0; i < cols.size(); ++i)
     conditions.push_back(columnTerm(cols[i], false).sql + " = " +
@@ -469,8 +510,7 @@ db::Status BrowseView::readAround(int size, const std::vector<std::string>* wher
     from = Position{main_.extraColumns(), static_cast<int>(plan.terms.size()), true};
   } else if (st.code() != db::Code::EndOfData) {
     return st;
-  } else if (where && where->size() == plan.terms.size() &&
-             pageOrder_ == orderByList(plan.terms, 1)) {
+  } else if (where && where->size() == plan.terms.size() && pageOrder_ == plan.orderBy) {
     from = Position{*where, static_cast<int>(where->size()), true};
   } else {
     return readPage(Page::First, size);
@@ -490,6 +530,7 @@ db::Status BrowseView::forEachRow(int batch, const std::function<bool(const View
   Position from;
   std::vector<ViewRow> rows;
   for (;;) {
+    recycle(rows.begin(), rows.end());
     rows.clear();
     if (db::Status st = readRows(plan, from, +1, batch, rows); !st.ok()) return st;
     for (const ViewRow& r : rows)
@@ -525,8 +566,26 @@ void BrowseView::restore(int index) {
 
 std::vector<std::string> BrowseView::bufferKey() const {
   std::vector<std::string> key;
-  for (int c : keyColumns()) key.push_back(sqlValue(main_, c));
+  keyInto(key);
   return key;
+}
+
+void BrowseView::keyInto(std::vector<std::string>& key) const {
+  key.resize(keyColumns_.size());
+  for (size_t i = 0; i < keyColumns_.size(); ++i) sqlValueInto(main_, keyColumns_[i], key[i]);
+}
+
+ViewRow BrowseView::spareRow() {
+  if (spare_.empty()) return ViewRow();
+  ViewRow r = std::move(spare_.back());
+  spare_.pop_back();
+  return r;
+}
+
+void BrowseView::recycle(std::vector<ViewRow>::iterator first,
+                         std::vector<ViewRow>::iterator last) {
+  // As many as a few batches need; more would only hold memory.
+  for (auto it = first; it != last && spare_.size() < 2048; ++it) spare_.push_back(std::move(*it));
 }
 
 int BrowseView::find(const std::vector<std::string>& key) const {

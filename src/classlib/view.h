@@ -73,7 +73,10 @@ class BrowseView {
   const db::Table& table() const { return main_; }
   // A table the fill hook reads for each row: its fields are fields of the view (columns may
   // show them, filters may test them per row), but never part of the statement.
-  void addRelated(db::Table& t) { related_.push_back(&t); }
+  void addRelated(db::Table& t) {
+    related_.push_back(&t);
+    orderChanged();
+  }
 
   struct Field {
     const db::Table* table;
@@ -115,7 +118,10 @@ class BrowseView {
   void setRange(int components);
   // The same with the values given, as the fields take them; they are put into the buffer.
   void setRange(const std::vector<std::string>& values);
-  void clearRange() { range_.clear(); }
+  void clearRange() {
+    range_.clear();
+    orderChanged();
+  }
   // Takes the range columns' values from the buffer again (a list that follows another).
   void refreshRange();
   // Puts the range values into the buffer (before an insert, so the new row is in range).
@@ -212,20 +218,39 @@ class BrowseView {
     int count = 0;
     bool inclusive = true;
   };
-  struct Plan {
+  // The terms of the order in use and their ORDER BY text (which tells whether a page was read
+  // in this order), made once per order and range.
+  struct OrderPlan {
     std::vector<OrderTerm> terms;
+    std::string orderBy;
+    bool valid = false;
+  };
+  struct Plan {
+    const std::vector<OrderTerm>& terms;  // see OrderPlan
+    const std::string& orderBy;
     std::vector<std::string> conditions;  // range, then the filter's SQL part
     std::vector<db::SqlValue> values;     // bound to the conditions' placeholders
     std::vector<rt::expr::Expr> perRow;
   };
 
   Plan makePlan();
+  const OrderPlan& orderPlan();
+  void orderChanged() { orderPlan_.valid = false; }
+  // Whether the order expression names nothing but the main table's columns, so that its
+  // terms read the same at every read (another name is read as its value of the moment).
+  bool expressionOfColumns() const;
+  // A row of an earlier page to fill again (its strings keep their room), and rows given back.
+  ViewRow spareRow();
+  void recycle(std::vector<ViewRow>::iterator first, std::vector<ViewRow>::iterator last);
+  // The primary-key values of the buffer into `key`, over what it held.
+  void keyInto(std::vector<std::string>& key) const;
   std::vector<OrderTerm> keyTerms() const;
   std::optional<std::vector<OrderTerm>> expressionTerms();
   void appendTieBreakers(std::vector<OrderTerm>& terms, const std::vector<bool>& covered) const;
   OrderTerm columnTerm(int column, bool descending) const;
   bool inRange(int column) const;
-  std::vector<int> keyColumns() const;  // the primary key's, or every column without one
+  // The primary key's columns, or every column without one.
+  const std::vector<int>& keyColumns() const { return keyColumns_; }
   // Reads up to `want` rows that pass the per-row filter, from `from` in direction dir, in the
   // order read.
   db::Status readRows(const Plan& plan, const Position& from, int dir, int want,
@@ -274,6 +299,10 @@ class BrowseView {
   std::unique_ptr<ViewKeys> keys_;  // the sorted keys of an order no index serves
 
   std::vector<ViewRow> rows_;
+  std::vector<ViewRow> batch_;  // the rows of one statement, before the hooks and the filter
+  std::vector<ViewRow> spare_;  // rows of earlier pages, filled again by later reads
+  std::vector<int> keyColumns_;
+  OrderPlan orderPlan_;
   std::string pageOrder_;  // the order the page was read in; another order starts afresh
   int located_ = -1;
   db::BoundStatement lastStatement_;

@@ -6,13 +6,21 @@
 namespace classlib {
 
 std::string sqlValue(const db::Table& t, int column) {
+  std::string out;
+  sqlValueInto(t, column, out);
+  return out;
+}
+
+void sqlValueInto(const db::Table& t, int column, std::string& out) {
   switch (t.fieldType(column)) {
     case db::Type::Text:
-      return std::string(rt::clip(t.fieldText(column)));
+      out.assign(rt::clip(t.textField(column)->view()));
+      break;
     case db::Type::Date:
-      return std::to_string(rt::yyyymmddOf(static_cast<rt::Date>(t.fieldNumber(column))));
+      out = std::to_string(rt::yyyymmddOf(static_cast<rt::Date>(t.fieldNumber(column))));
+      break;
     default:
-      return rt::expr::numberText(t.fieldNumber(column));
+      out = rt::expr::numberText(t.fieldNumber(column));
   }
 }
 

@@ -14,6 +14,8 @@ namespace classlib {
 // returns: texts without trailing blanks, dates as YYYYMMDD numbers, other numbers in their
 // shortest exact form.
 std::string sqlValue(const db::Table& t, int column);
+// The same into `out`, over what it held.
+void sqlValueInto(const db::Table& t, int column, std::string& out);
 // Whether a column compares as a number in SQL (every type but texts).
 bool numericColumn(const db::Table& t, int column);
 // `value` (a text, or a number in decimal) as a value bound to a statement: a number as the

@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -343,23 +344,26 @@ Status PgRows::readInto(Table& t) {
         break;
     }
   }
+  // Written over the texts of the row before, so that each keeps its room.
   std::vector<std::string>& extra = extraOf(t);
-  extra.clear();
+  extra.resize(static_cast<size_t>(std::max(columns - n, 0)));
   for (int i = n; i < columns; ++i) {
+    std::string& out = extra[i - n];
     if (cells.null(i)) {
-      extra.emplace_back();
+      out.clear();
       continue;
     }
     const char* v = cells.value(i);
+    char buf[64];
     switch (kindOf(cells.type(i))) {
       case Kind::Text:
-        extra.emplace_back(v, cells.length(i));
+        out.assign(v, cells.length(i));
         break;
       case Kind::Real:
-        extra.push_back(shortest(realOf(v)));
+        out.assign(buf, std::to_chars(buf, buf + sizeof buf, realOf(v)).ptr);
         break;
       case Kind::Whole:
-        extra.push_back(std::to_string(wholeOf(v)));
+        out.assign(buf, std::to_chars(buf, buf + sizeof buf, wholeOf(v)).ptr);
         break;
     }
   }

@@ -183,8 +183,14 @@ bool startsWith(const std::string& word, std::initializer_list<const char*> any)
 bool startsAsQuery(std::string_view s) {
   return startsWith(firstWord(s), {"SELECT", "WITH", "VALUES", "PRAGMA", "SHOW", "EXPLAIN"});
 }
+// Whether s holds `word` (in capitals), in any case; without copying s, as every statement
+// handed to a table is asked this.
+bool holds(std::string_view s, std::string_view word) {
+  auto same = [](char a, char b) { return (a >= 'a' && a <= 'z' ? a - 'a' + 'A' : a) == b; };
+  return std::search(s.begin(), s.end(), word.begin(), word.end(), same) != s.end();
+}
 bool hasReturning(std::string_view s) {
-  return rt::upper(s).find(" RETURNING ") != std::string::npos;
+  return holds(s, " RETURNING ");
 }
 }  // namespace
 
@@ -196,9 +202,8 @@ bool returnsRows(std::string_view s) {
 bool isQuery(std::string_view s) {
   if (!startsAsQuery(s)) return false;
   // A WITH may lead a write (WITH ... UPDATE ... RETURNING): a word of a write makes it one.
-  const std::string u = rt::upper(s);
   for (const char* word : {" RETURNING ", "INSERT ", "UPDATE ", "DELETE "})
-    if (u.find(word) != std::string::npos) return false;
+    if (holds(s, word)) return false;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -14,20 +15,22 @@
 namespace db::detail {
 
 namespace {
-// A result column past the record's fields, for Table::extraColumns().
-std::string extraText(int type, long long i, double d, const std::string& s) {
+// A result column past the record's fields, for Table::extraColumns(), written over the text
+// the column held for the row before (so that a string keeps its room from row to row).
+void setExtra(std::string& out, int type, long long i, double d, std::string_view s) {
   char buf[64];
   switch (type) {
     case SQLITE_INTEGER:
-      return std::to_string(i);
-    case SQLITE_FLOAT: {
-      auto r = std::to_chars(buf, buf + sizeof buf, d);
-      return std::string(buf, r.ptr);
-    }
+      out.assign(buf, std::to_chars(buf, buf + sizeof buf, i).ptr);
+      break;
+    case SQLITE_FLOAT:
+      out.assign(buf, std::to_chars(buf, buf + sizeof buf, d).ptr);
+      break;
     case SQLITE_NULL:
-      return "";
+      out.clear();
+      break;
     default:
-      return s;
+      out.assign(s);
   }
 }
 
@@ -178,9 +181,10 @@ Status SqliteRows::readInto(Table& t) {
     const std::vector<Cell>& row = ahead_[nextAhead_++];
     const int n = std::min(static_cast<int>(row.size()), fields);
     for (int i = 0; i < n; ++i) fill(t, i, row[i]);
-    extraOf(t).clear();
+    std::vector<std::string>& extra = extraOf(t);
+    extra.resize(row.size() - n);
     for (size_t i = n; i < row.size(); ++i)
-      extraOf(t).push_back(extraText(row[i].type, row[i].i, row[i].d, row[i].s));
+      setExtra(extra[i - n], row[i].type, row[i].i, row[i].d, row[i].s);
     countRowsRead(1);
     if (nextAhead_ >= ahead_.size()) finish();
     return Status::OK();
@@ -205,20 +209,18 @@ Status SqliteRows::readInto(Table& t) {
         setFieldInt(t.fieldAddress(i), cols[i].type, sqlite3_column_int64(st, i));
     }
   }
-  Cell c;
-  extraOf(t).clear();
   const int columns = sqlite3_column_count(st);
+  std::vector<std::string>& extra = extraOf(t);
+  extra.resize(static_cast<size_t>(std::max(columns - n, 0)));
   for (int i = n; i < columns; ++i) {
-    c.type = sqlite3_column_type(st, i);
-    if (c.type == SQLITE_INTEGER)
-      c.i = sqlite3_column_int64(st, i);
-    else if (c.type == SQLITE_FLOAT)
-      c.d = sqlite3_column_double(st, i);
-    else if (c.type != SQLITE_NULL) {
+    const int type = sqlite3_column_type(st, i);
+    std::string_view text;
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT && type != SQLITE_NULL) {
       const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-      c.s.assign(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
+      text = std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(st, i)));
     }
-    extraOf(t).push_back(extraText(c.type, c.i, c.d, c.s));
+    setExtra(extra[i - n], type, type == SQLITE_INTEGER ? sqlite3_column_int64(st, i) : 0,
+             type == SQLITE_FLOAT ? sqlite3_column_double(st, i) : 0, text);
   }
   countRowsRead(1);
   const int rc = sqlite3_step(st);

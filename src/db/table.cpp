@@ -130,6 +130,11 @@ rt::TextBase* Table::textField(int column) {
   return static_cast<rt::TextBase*>(fieldAddress(column));
 }
 
+const rt::TextBase* Table::textField(int column) const {
+  if (decl_.columns()[column].type != Type::Text) return nullptr;
+  return static_cast<const rt::TextBase*>(fieldAddress(column));
+}
+
 std::string Table::fieldText(int column) const {
   const Column& c = decl_.columns()[column];
   const void* p = fieldAddress(column);

@@ -95,6 +95,7 @@ class Table {
   void setFieldText(int column, std::string_view value);
   void setFieldNumber(int column, double value);
   rt::TextBase* textField(int column);
+  const rt::TextBase* textField(int column) const;  // nullptr for a column that is no text
   void* fieldAddress(int column) {
     return static_cast<char*>(record_) + decl_.columns()[column].offset;
   }
