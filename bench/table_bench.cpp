@@ -5,6 +5,7 @@
 // BITEM table is made again), else on a SQLite file in /tmp.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -325,11 +326,12 @@ void BM_BoundRows_PlainLibpq(benchmark::State& state) {
 }
 
 // What a full statement cache costs: 256 statements of a list page's shape prepared and each
-// run once, and the memory that holds them (SQLite: the process's SQLite allocations; the
-// server: the session backend's memory contexts).
+// run once, and the memory that holds them (SQLite: the process's heap, where SQLite keeps its
+// statements; the server: the session backend's memory contexts).
 double memoryNow(Item& t) {
-  if (pgUri().empty()) return static_cast<double>(sqlite3_memory_used());
-  t.sql("SELECT SUM(total_bytes) FROM pg_backend_memory_contexts");
+  if (pgUri().empty()) return static_cast<double>(mallinfo2().uordblks);
+  // The sum lands in the sixth field, Q_SOLICITADA.
+  t.sql("SELECT '', '', '', '', '', SUM(total_bytes) FROM pg_backend_memory_contexts");
   const bool got = t.next().ok();
   const double bytes = got ? t.Q_SOLICITADA : 0;
   t.endStatement();

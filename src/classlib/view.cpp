@@ -294,6 +294,7 @@ BrowseView::Plan BrowseView::makePlan() {
 
 db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir, int want,
                                 std::vector<ViewRow>& out) {
+  out.reserve(out.size() + want);
   if (std::optional<db::Status> st = readRowsByKeys(plan, from, dir, want, out)) return *st;
   Position pos = from;
   int limit = want;

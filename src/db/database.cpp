@@ -130,7 +130,7 @@ Status connect(detail::Session& s, const std::string& cs) {
     }
     s.native =
         s.backend == Backend::Sqlite ? detail::sqliteHandle(s.sql) : detail::postgresHandle(s.sql);
-    s.statements = detail::statementCacheFor(s.backend, s.native);
+    s.statements = detail::statementCacheFor(s.backend, s.native, &s.roundTrips);
   } catch (const std::exception& e) {
     return Status(Code::NoConnection, std::string("cannot open the database: ") + e.what());
   }
@@ -295,6 +295,7 @@ StatementStats statementStatsOnThisThread() {
     out.kept = threadSession->statements->size();
     out.prepared = threadSession->statements->prepared();
     out.reused = threadSession->statements->reused();
+    out.roundTrips = threadSession->roundTrips;
   }
   return out;
 }

@@ -44,6 +44,9 @@ struct StatementStats {
   size_t kept = 0;
   uint64_t prepared = 0;
   uint64_t reused = 0;
+  // PostgreSQL: the requests those statements made of the server (prepare, run, deallocate);
+  // once prepared, a statement is one request a run. 0 on SQLite.
+  uint64_t roundTrips = 0;
 };
 StatementStats statementStatsOnThisThread();
 

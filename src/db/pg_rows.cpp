@@ -138,8 +138,9 @@ bool PgRows::start(Session& s, std::string_view statement, const std::vector<Sql
   std::vector<std::string> texts(n);
   std::vector<const char*> params(n);
   // The text, then the kinds of its values: a statement's parameter types are fixed when the
-  // server prepares it.
-  std::string key(statement);
+  // server prepares it. Made in the session's own string, which keeps its room between runs.
+  std::string& key = s.pgKey;
+  key.assign(statement);
   key += '\x1f';
   for (int i = 0; i < n; ++i) {
     const SqlValue& v = values[i];
@@ -161,7 +162,8 @@ bool PgRows::start(Session& s, std::string_view statement, const std::vector<Sql
     keep = !s.seenTexts.insert(h).second;
   }
   const bool stream = query && !limitedToAPage(statement);
-  const std::string text(statement);
+  statement_.assign(statement);  // for messages, and with the zero the driver wants
+  const std::string& text = statement_;
   PGresult* r = nullptr;
   for (int attempt = 0; attempt < 2; ++attempt) {
     CachedStatement* c = nullptr;
@@ -169,6 +171,7 @@ bool PgRows::start(Session& s, std::string_view statement, const std::vector<Sql
       c = s.statements->find(key);
       if (!c) {
         const std::string name = "pavrq_" + std::to_string(++s.statementNames);
+        ++s.roundTrips;
         PGresult* p = PQprepare(conn, name.c_str(), text.c_str(), n, types.data());
         if (!succeeded(p)) {
           err = errorOf(conn, p, statement);
@@ -179,6 +182,7 @@ bool PgRows::start(Session& s, std::string_view statement, const std::vector<Sql
         c = s.statements->add({key, nullptr, name, false});
       }
     }
+    ++s.roundTrips;
     const int sent =
         c ? PQsendQueryPrepared(conn, c->name.c_str(), n, params.data(), nullptr, nullptr, 0)
           : PQsendQueryParams(conn, text.c_str(), n, types.data(), params.data(), nullptr, nullptr,
@@ -194,6 +198,7 @@ bool PgRows::start(Session& s, std::string_view statement, const std::vector<Sql
     // The whole answer is in: the query is over once libpq says so.
     for (PGresult* more; (more = PQgetResult(conn));) PQclear(more);
     if (succeeded(r) || attempt > 0 || !c || !worthPreparingAgain(conn, r)) break;
+    ++s.roundTrips;
     deallocate(conn, c->name);
     s.statements->forget(c);
     PQclear(r);
@@ -205,7 +210,6 @@ bool PgRows::start(Session& s, std::string_view statement, const std::vector<Sql
     return false;
   }
   session_ = &s;
-  statement_ = text;
   result_ = r;
   row_ = 0;
   rows_ = PQresultStatus(r) == PGRES_COMMAND_OK ? 0 : PQntuples(r);

@@ -201,7 +201,9 @@ bool returnsRows(std::string_view s) {
 
 bool isQuery(std::string_view s) {
   if (!startsAsQuery(s)) return false;
-  // A WITH may lead a write (WITH ... UPDATE ... RETURNING): a word of a write makes it one.
+  if (startsWith(firstWord(s), {"SELECT", "VALUES", "PRAGMA", "SHOW"})) return true;
+  // A WITH may lead a write (WITH ... UPDATE ... RETURNING), and so may an EXPLAIN ANALYZE: a
+  // word of a write makes it one.
   for (const char* word : {" RETURNING ", "INSERT ", "UPDATE ", "DELETE "})
     if (holds(s, word)) return false;
   return true;

@@ -46,12 +46,16 @@ void StatementCache::clear(bool dropEach) {
   lru_.clear();
 }
 
-std::unique_ptr<StatementCache> statementCacheFor(Backend backend, void* native) {
+std::unique_ptr<StatementCache> statementCacheFor(Backend backend, void* native,
+                                                  uint64_t* roundTrips) {
   StatementCache::Drop drop;
   if (backend == Backend::Sqlite)
     drop = [](CachedStatement& s) { sqlite3_finalize(static_cast<sqlite3_stmt*>(s.handle)); };
   else
-    drop = [native](CachedStatement& s) { deallocate(native, s.name); };
+    drop = [native, roundTrips](CachedStatement& s) {
+      ++*roundTrips;
+      deallocate(native, s.name);
+    };
   return std::make_unique<StatementCache>(kStatementCacheSize, std::move(drop));
 }
 

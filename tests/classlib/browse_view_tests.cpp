@@ -369,9 +369,13 @@ TEST_F(BrowseViewTest, StatementsBindEveryValueAndKeepTheirShape) {
       [&] { return v.locate("O'B", 4); },
       [&] { return v.readAround(4); },
   };
-  uint64_t prepared = 0;
+  uint64_t prepared = 0, trips = 0, statements = 0;
   for (int round = 0; round < 2; ++round) {
-    if (round == 1) prepared = db::statementStatsOnThisThread().prepared;
+    if (round == 1) {
+      prepared = db::statementStatsOnThisThread().prepared;
+      trips = db::statementStatsOnThisThread().roundTrips;
+      statements = db::statementsRunOnThisThread();
+    }
     for (size_t m = 0; m < moves.size(); ++m) {
       SCOPED_TRACE(m);
       ASSERT_TRUE(moves[m]().ok()) << v.lastStatement();
@@ -380,8 +384,14 @@ TEST_F(BrowseViewTest, StatementsBindEveryValueAndKeepTheirShape) {
         EXPECT_EQ(text.find(value), std::string::npos) << text;
     }
   }
-  // The second round ran the statements the first one prepared.
+  // The second round ran the statements the first one prepared, on PostgreSQL each in one
+  // round trip.
   EXPECT_EQ(db::statementStatsOnThisThread().prepared, prepared);
+  if (db::backend() == db::Backend::Postgres) {
+    EXPECT_GT(db::statementsRunOnThisThread(), statements);
+    EXPECT_EQ(db::statementStatsOnThisThread().roundTrips - trips,
+              db::statementsRunOnThisThread() - statements);
+  }
   ASSERT_TRUE(v.locate("O'B", 4).ok());
   EXPECT_EQ(pageIds(v)[v.located()], "Z01");
   EXPECT_EQ(walkForward(v, 4), all);  // nothing dropped, every row there once

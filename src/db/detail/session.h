@@ -31,7 +31,9 @@ struct Session {
   void* native = nullptr;
   // Statements handed to tables, prepared once per text (see Table::sql).
   std::unique_ptr<StatementCache> statements;
-  uint64_t statementNames = 0;           // PostgreSQL: the last number given to a statement's name
+  uint64_t statementNames = 0;  // PostgreSQL: the last number given to a statement's name
+  uint64_t roundTrips = 0;      // PostgreSQL: requests of the statement cache to the server
+  std::string pgKey;            // PostgreSQL: where a statement's cache key is made (see PgRows)
   std::unordered_set<size_t> seenTexts;  // PostgreSQL: hashes of texts run once, unprepared
   // PostgreSQL: the reader whose rows are still arriving; it is settled before any other use.
   StatementRows* streaming = nullptr;
@@ -49,7 +51,9 @@ void* sqliteHandle(soci::session& sql);
 void* postgresHandle(soci::session& sql);
 // The statement cache of a connection: it finalizes SQLite statements and deallocates
 // PostgreSQL ones as they go.
-std::unique_ptr<StatementCache> statementCacheFor(Backend backend, void* native);
+// PostgreSQL's deallocations count in `roundTrips`.
+std::unique_ptr<StatementCache> statementCacheFor(Backend backend, void* native,
+                                                  uint64_t* roundTrips);
 
 // A driver error as a status: duplicate key, lock timeout or SQL error with the driver's text.
 Status fromDriver(const std::exception& e);
