@@ -28,6 +28,15 @@ void namedColumns(const rt::expr::Node& n, const ViewNames& names, std::set<int>
 
 const SortOrder kPrimaryOrder{};
 
+// Rows of the views this thread has closed, for the views it opens next to fill again: opening
+// a list then allocates nothing per row either. Bounded, so that a big list closed long ago
+// holds no memory.
+constexpr size_t kThreadSpareRows = 1024;
+std::vector<ViewRow>& threadSpareRows() {
+  thread_local std::vector<ViewRow> rows;
+  return rows;
+}
+
 }  // namespace
 
 BrowseView::BrowseView(db::Table& main)
@@ -41,6 +50,15 @@ BrowseView::BrowseView(db::Table& main)
     for (size_t c = 0; c < main_.decl().columns().size(); ++c)
       keyColumns_.push_back(static_cast<int>(c));
   }
+}
+
+BrowseView::~BrowseView() {
+  std::vector<ViewRow>& spare = threadSpareRows();
+  for (std::vector<ViewRow>* rows : {&rows_, &spare_})
+    for (ViewRow& r : *rows) {
+      if (spare.size() >= kThreadSpareRows) return;
+      spare.push_back(std::move(r));
+    }
 }
 
 std::vector<BrowseView::Field> BrowseView::fields() const {
@@ -577,9 +595,10 @@ void BrowseView::keyInto(std::vector<std::string>& key) const {
 }
 
 ViewRow BrowseView::spareRow() {
-  if (spare_.empty()) return ViewRow();
-  ViewRow r = std::move(spare_.back());
-  spare_.pop_back();
+  std::vector<ViewRow>& from = spare_.empty() ? threadSpareRows() : spare_;
+  if (from.empty()) return ViewRow();
+  ViewRow r = std::move(from.back());
+  from.pop_back();
   return r;
 }
 

@@ -29,8 +29,6 @@ ViewKeys& forgotten(std::unique_ptr<ViewKeys>& keys) {
 
 }  // namespace
 
-BrowseView::~BrowseView() = default;
-
 void BrowseView::setSortedKeysLimit(size_t bytes) {
   forgotten(keys_).limit = bytes;
 }
