@@ -5,7 +5,6 @@
 // BITEM table is made again), else on a SQLite file in /tmp.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -325,11 +324,18 @@ void BM_BoundRows_PlainLibpq(benchmark::State& state) {
   libpqRows(state, true);
 }
 
-// What a full statement cache costs: 256 statements of a list page's shape prepared and each
-// run once, and the memory that holds them (SQLite: the process's heap, where SQLite keeps its
-// statements; the server: the session backend's memory contexts).
-double memoryNow(Item& t) {
-  if (pgUri().empty()) return static_cast<double>(mallinfo2().uordblks);
+// What a full statement cache costs: 256 statements of a list page's shape, each prepared and
+// run once, and the memory that holds them. SQLite: what SQLite says each prepared statement
+// takes (sqlite3_stmt_status), the same texts prepared on a connection of their own, since
+// much of a statement lives in the connection's own small-allocation pool, not on the heap.
+// The server: the growth of the session backend's memory contexts.
+std::string cacheFillText(int round, int i) {
+  return "SELECT * FROM BITEM WHERE BITEM.CNSRQU = $1 AND BITEM.ITEM_RQU > $2 AND " +
+         std::to_string(round) + " <> " + std::to_string(i) +
+         " ORDER BY BITEM.CNSRQU, BITEM.ITEM_RQU LIMIT 20";
+}
+
+double serverMemory(Item& t) {
   // The sum lands in the sixth field, Q_SOLICITADA.
   t.sql("SELECT '', '', '', '', '', SUM(total_bytes) FROM pg_backend_memory_contexts");
   const bool got = t.next().ok();
@@ -338,22 +344,39 @@ double memoryNow(Item& t) {
   return bytes;
 }
 
+double sqliteStatementBytes(int round) {
+  sqlite3* h = nullptr;
+  sqlite3_open(dbPath().c_str(), &h);
+  double bytes = 0;
+  for (int i = 0; i < 256; ++i) {
+    sqlite3_stmt* st = nullptr;
+    const std::string text = cacheFillText(round, i);
+    sqlite3_prepare_v3(h, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    sqlite3_bind_text(st, 1, cnsOf(i).c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, "", -1, SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    bytes += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_MEMUSED, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return bytes;
+}
+
 void BM_CacheFill(benchmark::State& state) {
   ensureData();
   Item t;
-  int round = 0;
+  static int round = 0;  // each run its own texts, so that every one is prepared
   double perStatement = 0;
+  const bool pg = !pgUri().empty();
   for (auto _ : state) {
-    const double before = memoryNow(t);
+    const double before = pg ? serverMemory(t) : 0;
     for (int i = 0; i < 256; ++i) {
-      t.sql("SELECT * FROM BITEM WHERE BITEM.CNSRQU = $1 AND BITEM.ITEM_RQU > $2 AND " +
-                std::to_string(round) + " <> " + std::to_string(i) +
-                " ORDER BY BITEM.CNSRQU, BITEM.ITEM_RQU LIMIT 20",
-            {db::SqlValue::ofText(cnsOf(i)), db::SqlValue::ofText("")});
+      t.sql(cacheFillText(round, i), {db::SqlValue::ofText(cnsOf(i)), db::SqlValue::ofText("")});
       while (t.next().ok()) {
       }
     }
-    perStatement = (memoryNow(t) - before) / 256;
+    perStatement = (pg ? serverMemory(t) - before : sqliteStatementBytes(round)) / 256;
     ++round;
   }
   state.counters["bytes_per_statement"] = perStatement;
@@ -375,7 +398,7 @@ void registerAll() {
        pg ? BM_BoundRows_PlainLibpq : BM_BoundRows_PlainSqlite},
   };
   for (const auto& [name, fn] : all) benchmark::RegisterBenchmark(name, fn);
-  benchmark::RegisterBenchmark("BM_CacheFill", BM_CacheFill)->Iterations(1);
+  benchmark::RegisterBenchmark("BM_CacheFill", BM_CacheFill)->Iterations(1)->Repetitions(1);
 }
 
 }  // namespace
