@@ -209,7 +209,8 @@ struct SortedKeys::Run {
 };
 
 db::Status SortedKeys::build(std::string_view table, std::string_view select,
-                             std::string_view where, Outcome& outcome) {
+                             std::string_view where, const std::vector<db::SqlValue>& values,
+                             Outcome& outcome) {
   awaitIndex();
   slots_.clear();
   arena_.clear();
@@ -236,7 +237,7 @@ db::Status SortedKeys::build(std::string_view table, std::string_view select,
     });
   };
   db::Status st = db::scanRowsInParts(
-      table, select, where, kParts, [&](int part, const db::ScanValue* values, int count) {
+      table, select, where, values, kParts, [&](int part, const db::ScanValue* values, int count) {
         std::deque<Run>& runs = scanned[part];
         if (runs.empty() || runs.back().sorting.size() == kRunRows) {
           if (!runs.empty()) sortRun(runs.back());

@@ -43,8 +43,9 @@ class SortedKeys {
   // table") under `where`, in parts at once on a large table (db::scanRowsInParts), and sorts
   // them. TooLarge when they would take more than the byte limit, Unsuitable when a value is not
   // of its term's kind (the keys are then empty).
+  // `values` are bound to the placeholders of `where`.
   db::Status build(std::string_view table, std::string_view select, std::string_view where,
-                   Outcome& outcome);
+                   const std::vector<db::SqlValue>& values, Outcome& outcome);
 
   size_t size() const { return order_.size(); }
   ~SortedKeys() { awaitIndex(); }

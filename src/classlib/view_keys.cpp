@@ -165,15 +165,12 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
       db::Status st;
       std::vector<db::SqlValue> values = plan.values;
       const std::string rows = keyCondition(keys, values);
-      // The scans take a text: the values written into it as their literals.
       if (!keys.empty())
-        st = db::scanRows(
-            db::statementWithValues(
-                select + " WHERE " + rows + (where.empty() ? "" : " AND " + where), values),
-            [&](const db::ScanValue* values, int n) {
-              ok = vk.keys->insert(values, n);
-              return ok;
-            });
+        st = db::scanRows(select + " WHERE " + rows + (where.empty() ? "" : " AND " + where),
+                          values, [&](const db::ScanValue* values, int n) {
+                            ok = vk.keys->insert(values, n);
+                            return ok;
+                          });
       vk.keys->settle();
       if (st.ok() && ok) {
         vk.seen = last;
@@ -196,8 +193,7 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   vk.outside = outside;
   auto keys = std::make_unique<SortedKeys>(std::move(shape), vk.limit);
   SortedKeys::Outcome outcome;
-  if (db::Status st =
-          keys->build(table, select, db::statementWithValues(where, plan.values), outcome);
+  if (db::Status st = keys->build(table, select, where, plan.values, outcome);
       !st.ok() || outcome != SortedKeys::Outcome::Built) {
     // Too many rows, a value of another kind, or the statement refused: the database sorts.
     vk.refused = signature;

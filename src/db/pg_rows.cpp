@@ -129,29 +129,33 @@ bool limitedToAPage(std::string_view s) {
   return n <= kWholeLimit;
 }
 
-bool PgRows::start(Session& s, std::string_view statement, const std::vector<SqlValue>& values,
-                   Status& err) {
-  finish();
-  auto* conn = static_cast<PGconn*>(s.native);
-  const int n = static_cast<int>(values.size());
-  std::vector<Oid> types(n);
-  std::vector<std::string> texts(n);
-  std::vector<const char*> params(n);
-  // The text, then the kinds of its values: a statement's parameter types are fixed when the
-  // server prepares it. Made in the session's own string, which keeps its room between runs.
-  std::string& key = s.pgKey;
-  key.assign(statement);
-  key += '\x1f';
-  for (int i = 0; i < n; ++i) {
+PgParams::PgParams(const std::vector<SqlValue>& values)
+    : types(values.size()), texts(values.size()), params(values.size()) {
+  for (size_t i = 0; i < values.size(); ++i) {
     const SqlValue& v = values[i];
     types[i] = typeOf(v.kind);
-    key += static_cast<char>('0' + static_cast<int>(v.kind));
     if (v.kind == SqlValue::Kind::Integer)
       texts[i] = std::to_string(v.integer);
     else if (v.kind == SqlValue::Kind::Real)
       texts[i] = shortest(v.real);
     params[i] = v.kind == SqlValue::Kind::Text ? v.text.c_str() : texts[i].c_str();
   }
+}
+
+bool PgRows::start(Session& s, std::string_view statement, const std::vector<SqlValue>& values,
+                   Status& err) {
+  finish();
+  auto* conn = static_cast<PGconn*>(s.native);
+  const int n = static_cast<int>(values.size());
+  const PgParams bound(values);
+  const Oid* types = bound.types.data();
+  const char* const* params = bound.params.data();
+  // The text, then the kinds of its values: a statement's parameter types are fixed when the
+  // server prepares it. Made in the session's own string, which keeps its room between runs.
+  std::string& key = s.pgKey;
+  key.assign(statement);
+  key += '\x1f';
+  for (const SqlValue& v : values) key += static_cast<char>('0' + static_cast<int>(v.kind));
   const bool query = cachedByText(statement);
   // Statements with values have a shape of their own and are kept from the first run; a text
   // with its literals is kept from the second, so that one-off texts cost one round trip.
@@ -172,7 +176,7 @@ bool PgRows::start(Session& s, std::string_view statement, const std::vector<Sql
       if (!c) {
         const std::string name = "pavrq_" + std::to_string(++s.statementNames);
         ++s.roundTrips;
-        PGresult* p = PQprepare(conn, name.c_str(), text.c_str(), n, types.data());
+        PGresult* p = PQprepare(conn, name.c_str(), text.c_str(), n, types);
         if (!succeeded(p)) {
           err = errorOf(conn, p, statement);
           PQclear(p);
@@ -184,9 +188,8 @@ bool PgRows::start(Session& s, std::string_view statement, const std::vector<Sql
     }
     ++s.roundTrips;
     const int sent =
-        c ? PQsendQueryPrepared(conn, c->name.c_str(), n, params.data(), nullptr, nullptr, 0)
-          : PQsendQueryParams(conn, text.c_str(), n, types.data(), params.data(), nullptr, nullptr,
-                              0);
+        c ? PQsendQueryPrepared(conn, c->name.c_str(), n, params, nullptr, nullptr, 0)
+          : PQsendQueryParams(conn, text.c_str(), n, types, params, nullptr, nullptr, 0);
     if (!sent) {
       err = errorOf(conn, nullptr, statement);
       return false;

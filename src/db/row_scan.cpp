@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "db/detail/pg_rows.h"
 #include "db/detail/session.h"
 #include "db/detail/sqlite_rows.h"
 
@@ -23,7 +24,7 @@ Status refused(const char* message, std::string_view statement) {
                 std::string(message) + " while executing \"" + std::string(statement) + "\"");
 }
 
-Status scanSqlite(void* handle, std::string_view statement,
+Status scanSqlite(void* handle, std::string_view statement, const std::vector<SqlValue>& bound,
                   const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows) {
   auto* h = static_cast<sqlite3*>(handle);
   sqlite3_stmt* raw = nullptr;
@@ -33,6 +34,7 @@ Status scanSqlite(void* handle, std::string_view statement,
     return refused(sqlite3_errmsg(h), statement);
   }
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
+  if (Status err; !detail::bindValues(raw, bound, err)) return err;
   const int n = sqlite3_column_count(raw);
   std::vector<ScanValue> values(n);
   int rc;
@@ -86,10 +88,13 @@ ScanValue::Kind pgKind(Oid type) {
   }
 }
 
-Status scanPostgres(PGconn* conn, std::string_view statement,
+Status scanPostgres(PGconn* conn, std::string_view statement, const std::vector<SqlValue>& bound,
                     const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows) {
-  std::unique_ptr<PGresult, void (*)(PGresult*)> res(PQexec(conn, std::string(statement).c_str()),
-                                                     PQclear);
+  const detail::PgParams p(bound);
+  std::unique_ptr<PGresult, void (*)(PGresult*)> res(
+      PQexecParams(conn, std::string(statement).c_str(), static_cast<int>(bound.size()),
+                   p.types.data(), p.params.data(), nullptr, nullptr, 0),
+      PQclear);
   if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK)
     return refused(PQerrorMessage(conn), statement);
   PGresult* r = res.get();
@@ -116,17 +121,17 @@ Status scanPostgres(PGconn* conn, std::string_view statement,
   return Status::OK();
 }
 
-Status scanOn(detail::Session& s, std::string_view statement,
+Status scanOn(detail::Session& s, std::string_view statement, const std::vector<SqlValue>& bound,
               const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows) {
   if (s.backend == Backend::Sqlite) {
     void* h = detail::sqliteHandle(s.sql);
     if (!h) return Status(Code::NoConnection, "the SQLite connection has no handle");
-    return scanSqlite(h, statement, each, rows);
+    return scanSqlite(h, statement, bound, each, rows);
   }
   auto* backend = static_cast<soci::postgresql_session_backend*>(s.sql.get_backend());
   if (!backend || !backend->conn_)
     return Status(Code::NoConnection, "the PostgreSQL connection has no handle");
-  return scanPostgres(backend->conn_, statement, each, rows);
+  return scanPostgres(backend->conn_, statement, bound, each, rows);
 }
 
 // A part is worth a connection of its own from this many rows (SQLite) or blocks (PostgreSQL,
@@ -181,19 +186,20 @@ void configureSqlite() {
 }
 }  // namespace detail
 
-Status scanRows(std::string_view statement,
+Status scanRows(std::string_view statement, const std::vector<SqlValue>& values,
                 const std::function<bool(const ScanValue* values, int count)>& each) {
   Status err;
   detail::Session* s = detail::session(err);
   if (!s) return err;
   uint64_t rows = 0;
-  Status st = scanOn(*s, statement, each, rows);
+  Status st = scanOn(*s, statement, values, each, rows);
   detail::countRowsRead(rows);
   return st;
 }
 
 Status scanRowsInParts(
-    std::string_view table, std::string_view select, std::string_view where, int parts,
+    std::string_view table, std::string_view select, std::string_view where,
+    const std::vector<SqlValue>& values, int parts,
     const std::function<bool(int part, const ScanValue* values, int count)>& each) {
   Status err;
   detail::Session* s = detail::session(err);
@@ -216,7 +222,7 @@ Status scanRowsInParts(
       Status e;
       if (detail::Session* own = detail::session(e)) {
         results[p] = scanOn(
-            *own, statement(parted[p]),
+            *own, statement(parted[p]), values,
             [&](const ScanValue* v, int n) { return each(static_cast<int>(p), v, n); }, rows[p]);
       } else {
         results[p] = e;
@@ -224,7 +230,8 @@ Status scanRowsInParts(
       disconnectThisThread();
     });
   results[0] = scanOn(
-      *s, statement(parted[0]), [&](const ScanValue* v, int n) { return each(0, v, n); }, rows[0]);
+      *s, statement(parted[0]), values, [&](const ScanValue* v, int n) { return each(0, v, n); },
+      rows[0]);
   for (std::thread& t : threads) t.join();
   for (uint64_t n : rows) detail::countRowsRead(n);
   for (const Status& r : results)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "db/sql_value.h"
 #include "db/status.h"
 
 namespace db {
@@ -24,7 +25,8 @@ struct ScanValue {
 
 // Runs a query on this thread's connection and hands each row's values to `each`, valid until
 // it returns; `each` answers false to stop early (not an error). The rows count as read.
-Status scanRows(std::string_view statement,
+// `values` are bound to the statement's placeholders $1, $2... as Table::sql binds them.
+Status scanRows(std::string_view statement, const std::vector<SqlValue>& values,
                 const std::function<bool(const ScanValue* values, int count)>& each);
 
 // The same for `select` ("SELECT ... FROM table") with the condition `where` ("" for none), read
@@ -34,7 +36,8 @@ Status scanRows(std::string_view statement,
 // transaction is open on it (its writes are not seen elsewhere), for a database in memory, or
 // for a small table. Every row counts as read on this thread.
 Status scanRowsInParts(
-    std::string_view table, std::string_view select, std::string_view where, int parts,
+    std::string_view table, std::string_view select, std::string_view where,
+    const std::vector<SqlValue>& values, int parts,
     const std::function<bool(int part, const ScanValue* values, int count)>& each);
 
 }  // namespace db

@@ -34,8 +34,8 @@ struct BoundStatement {
 // A number written in decimal (" +12", "-1.5") as a value; what is not a number reads as 0.
 SqlValue numberValue(std::string_view decimal);
 
-// The statement with each placeholder written as its value's literal, for messages and tests:
-// never handed to a database.
+// The statement with each placeholder written as its value's literal, for messages, tests and
+// fingerprints of a statement with its values: never handed to a database.
 std::string statementWithValues(std::string_view statement, const std::vector<SqlValue>& values);
 
 }  // namespace db

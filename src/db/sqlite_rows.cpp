@@ -45,7 +45,11 @@ std::vector<std::string>& StatementRows::extraOf(Table& t) {
 }
 
 bool SqliteRows::bind(const std::vector<SqlValue>& values, Status& err) {
-  auto* st = static_cast<sqlite3_stmt*>(stmt_);
+  return bindValues(stmt_, values, err);
+}
+
+bool bindValues(void* statement, const std::vector<SqlValue>& values, Status& err) {
+  auto* st = static_cast<sqlite3_stmt*>(statement);
   const int n = sqlite3_bind_parameter_count(st);
   for (int i = 1; i <= n; ++i) {
     // $N and ?N take value N; a bare ? takes the value of its position.

@@ -53,6 +53,17 @@ class PgRows final : public StatementRows {
   std::deque<char> keptNull_;
 };
 
+// Values as libpq takes them: the type of each (texts untyped, read as their literals would
+// be), and its text.
+struct PgParams {
+  explicit PgParams(const std::vector<SqlValue>& values);
+  PgParams(const PgParams&) = delete;  // params point into texts
+  PgParams& operator=(const PgParams&) = delete;
+  std::vector<unsigned> types;  // Oid
+  std::vector<std::string> texts;
+  std::vector<const char*> params;
+};
+
 // Whether a query limits itself to at most kWholeLimit rows ("... LIMIT 20").
 bool limitedToAPage(std::string_view statement);
 

@@ -36,6 +36,10 @@ class StatementRows {
   static std::vector<std::string>& extraOf(Table& t);
 };
 
+// Binds the values to a prepared sqlite3_stmt's placeholders ($N and ?N take value N);
+// false with `err` when one has no value.
+bool bindValues(void* statement, const std::vector<SqlValue>& values, Status& err);
+
 class SqliteRows final : public StatementRows {
  public:
   SqliteRows() = default;
