@@ -5,8 +5,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { launchChromium } from "./support/chromium.mjs";
-import { DEMO_USER, Host } from "./support/host.mjs";
+import { DEMO_USER } from "./support/host.mjs";
 import {
   cellsOfColumn,
   chooseWarehouse,
@@ -16,24 +15,17 @@ import {
   signIn,
   windowTitled,
 } from "./support/ui.mjs";
+import { closeDemoHost, openDemoHost } from "./support/demo_host.mjs";
 
 let host;
 let browser;
 let base;
 
 before(async () => {
-  const binary = process.env.PAVRQ_BINARY;
-  assert.ok(binary, "PAVRQ_BINARY names the pavrq binary");
-  host = new Host(binary);
-  host.initDemo();
-  browser = await launchChromium();
-  base = await host.start();
+  ({ host, browser, base } = await openDemoHost());
 });
 
-after(async () => {
-  await browser?.close();
-  await host?.remove();
-});
+after(() => closeDemoHost({ host, browser }));
 
 test("a generation opens its log in a new tab and its requisition is in the list", async () => {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });

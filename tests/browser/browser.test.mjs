@@ -7,8 +7,7 @@ import { dirname, join } from "node:path";
 import { after, afterEach, before, beforeEach, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { launchChromium } from "./support/chromium.mjs";
-import { DEMO_USER, DEMO_USER2, Host } from "./support/host.mjs";
+import { DEMO_USER, DEMO_USER2 } from "./support/host.mjs";
 import { request } from "./support/http.mjs";
 import {
   cellsOfColumn,
@@ -20,6 +19,7 @@ import {
   signIn,
   windowTitled,
 } from "./support/ui.mjs";
+import { closeDemoHost, openDemoHost } from "./support/demo_host.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const repo = join(here, "..", "..");
@@ -31,18 +31,11 @@ let browser;
 let base;
 
 before(async () => {
-  const binary = process.env.PAVRQ_BINARY;
-  assert.ok(binary, "PAVRQ_BINARY names the pavrq binary");
   mkdirSync(shots, { recursive: true });
-  host = new Host(binary);
-  host.initDemo();
-  browser = await launchChromium();
+  ({ host, browser } = await openDemoHost({ start: false }));
 });
 
-after(async () => {
-  await browser?.close();
-  await host?.remove();
-});
+after(() => closeDemoHost({ host, browser }));
 
 // A server of its own for each test: sessions (and a worker killed on purpose) never reach
 // the next test. The database is shared.

@@ -4,9 +4,9 @@
 import assert from "node:assert/strict";
 import { after, afterEach, before, beforeEach, describe, test } from "node:test";
 
-import { launchChromium } from "./support/chromium.mjs";
-import { DEMO_USER, Host } from "./support/host.mjs";
+import { DEMO_USER } from "./support/host.mjs";
 import { chooseWarehouse, openEntry, signIn, windowTitled } from "./support/ui.mjs";
+import { closeDemoHost, openDemoHost } from "./support/demo_host.mjs";
 
 let host;
 let browser;
@@ -14,17 +14,10 @@ let base;
 const pages = [];
 
 before(async () => {
-  const binary = process.env.PAVRQ_BINARY;
-  assert.ok(binary, "PAVRQ_BINARY names the pavrq binary");
-  host = new Host(binary);
-  host.initDemo();
-  browser = await launchChromium();
+  ({ host, browser } = await openDemoHost({ start: false }));
 });
 
-after(async () => {
-  await browser?.close();
-  await host?.remove();
-});
+after(() => closeDemoHost({ host, browser }));
 
 beforeEach(async () => {
   base = await host.start();

@@ -4,9 +4,9 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { launchChromium } from "./support/chromium.mjs";
-import { DEMO_USER, Host } from "./support/host.mjs";
+import { DEMO_USER } from "./support/host.mjs";
 import { chooseWarehouse, EventLog, openEntry, signIn, windowTitled } from "./support/ui.mjs";
+import { closeDemoHost, openDemoHost } from "./support/demo_host.mjs";
 
 let host;
 let browser;
@@ -16,12 +16,7 @@ let events;
 let itemForm;
 
 before(async () => {
-  const binary = process.env.PAVRQ_BINARY;
-  assert.ok(binary, "PAVRQ_BINARY names the pavrq binary");
-  host = new Host(binary);
-  host.initDemo();
-  browser = await launchChromium();
-  base = await host.start();
+  ({ host, browser, base } = await openDemoHost());
   const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
   page = await context.newPage();
   events = new EventLog(page);
@@ -36,10 +31,7 @@ before(async () => {
   await itemForm.waitFor();
 });
 
-after(async () => {
-  await browser?.close();
-  await host?.remove();
-});
+after(() => closeDemoHost({ host, browser }));
 
 test("a refused value is said in Spanish next to its field, by the field's prompt", async () => {
   const quantity = itemForm.locator('[data-use="?RQUI:Q_SOLICITADA"]');

@@ -5,9 +5,9 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { launchChromium } from "./support/chromium.mjs";
-import { DEMO_USER, Host } from "./support/host.mjs";
+import { DEMO_USER } from "./support/host.mjs";
 import { chooseWarehouse, EventLog, openEntry, signIn, windowTitled } from "./support/ui.mjs";
+import { closeDemoHost, openDemoHost } from "./support/demo_host.mjs";
 
 const SCREEN = { width: 1280, height: 720 };
 
@@ -18,12 +18,7 @@ let page;
 let events;
 
 before(async () => {
-  const binary = process.env.PAVRQ_BINARY;
-  assert.ok(binary, "PAVRQ_BINARY names the pavrq binary");
-  host = new Host(binary);
-  host.initDemo();
-  browser = await launchChromium();
-  base = await host.start();
+  ({ host, browser, base } = await openDemoHost());
   const context = await browser.newContext({ viewport: SCREEN });
   page = await context.newPage();
   events = new EventLog(page);
@@ -31,10 +26,7 @@ before(async () => {
   await chooseWarehouse(page, "01");
 });
 
-after(async () => {
-  await browser?.close();
-  await host?.remove();
-});
+after(() => closeDemoHost({ host, browser }));
 
 // The window in front: the innermost window of the procedure shown.
 const front = () => page.locator(".thread:not([hidden]) .window:not(.behind)").last();

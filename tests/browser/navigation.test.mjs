@@ -5,31 +5,27 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { after, before, test } from "node:test";
 
-import { launchChromium } from "./support/chromium.mjs";
-import { DEMO_USER, DEMO_USER2, Host } from "./support/host.mjs";
+import { DEMO_USER, DEMO_USER2 } from "./support/host.mjs";
 import { chooseWarehouse, EventLog, openEntry, signIn, windowTitled } from "./support/ui.mjs";
+import { closeDemoHost, openDemoHost } from "./support/demo_host.mjs";
 
 let host;
 let browser;
 let base;
 
-before(async () => {
-  const binary = process.env.PAVRQ_BINARY;
-  assert.ok(binary, "PAVRQ_BINARY names the pavrq binary");
-  host = new Host(binary);
-  host.initDemo();
+// Before the server starts: what this file needs beyond the demo data.
+function prepare(host, binary) {
   const args = ["rights", "grant", "--procedure", "PAVRQ:BRWRQU", "--user", DEMO_USER2];
   args.push("--add", "--delete");
   const grant = spawnSync(binary, [...args, "--db", host.db], { env: host.env, encoding: "utf8" });
   assert.equal(grant.status, 0, grant.stderr);
-  browser = await launchChromium();
-  base = await host.start();
+}
+
+before(async () => {
+  ({ host, browser, base } = await openDemoHost({ prepare }));
 });
 
-after(async () => {
-  await browser?.close();
-  await host?.remove();
-});
+after(() => closeDemoHost({ host, browser }));
 
 async function signedIn(user, warehouse) {
   const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });

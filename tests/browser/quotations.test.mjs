@@ -7,8 +7,7 @@ import { spawnSync } from "node:child_process";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium } from "./support/chromium.mjs";
-import { DEMO_USER, Host } from "./support/host.mjs";
+import { DEMO_USER } from "./support/host.mjs";
 import {
   chooseWarehouse,
   columnNumber,
@@ -19,6 +18,7 @@ import {
   signIn,
   windowTitled,
 } from "./support/ui.mjs";
+import { closeDemoHost, openDemoHost } from "./support/demo_host.mjs";
 
 let host;
 let browser;
@@ -33,18 +33,10 @@ function sql(statement) {
 }
 
 before(async () => {
-  const binary = process.env.PAVRQ_BINARY;
-  assert.ok(binary, "PAVRQ_BINARY names the pavrq binary");
-  host = new Host(binary);
-  host.initDemo();
-  browser = await launchChromium();
-  base = await host.start();
+  ({ host, browser, base } = await openDemoHost());
 });
 
-after(async () => {
-  await browser?.close();
-  await host?.remove();
-});
+after(() => closeDemoHost({ host, browser }));
 
 test("a run limited to one supplier is previewed, generated and seen in the status query", async () => {
   const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });

@@ -9,8 +9,7 @@ import { dirname, join } from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { launchChromium } from "./support/chromium.mjs";
-import { DEMO_USER, Host } from "./support/host.mjs";
+import { DEMO_USER } from "./support/host.mjs";
 import {
   cellsOfColumn,
   chooseWarehouse,
@@ -22,6 +21,7 @@ import {
   signIn,
   windowTitled,
 } from "./support/ui.mjs";
+import { closeDemoHost, openDemoHost } from "./support/demo_host.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const shots = join(here, "screenshots");
@@ -31,19 +31,11 @@ let browser;
 let base;
 
 before(async () => {
-  const binary = process.env.PAVRQ_BINARY;
-  assert.ok(binary, "PAVRQ_BINARY names the pavrq binary");
   mkdirSync(shots, { recursive: true });
-  host = new Host(binary);
-  host.initDemo();
-  browser = await launchChromium();
-  base = await host.start();
+  ({ host, browser, base } = await openDemoHost());
 });
 
-after(async () => {
-  await browser?.close();
-  await host?.remove();
-});
+after(() => closeDemoHost({ host, browser }));
 
 // The cells of each shown row under these headers, as {header: text}.
 async function rowsBy(list, headers) {

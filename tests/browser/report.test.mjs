@@ -7,9 +7,9 @@ import { spawnSync } from "node:child_process";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { launchChromium } from "./support/chromium.mjs";
-import { DEMO_USER, Host } from "./support/host.mjs";
+import { DEMO_USER } from "./support/host.mjs";
 import { chooseWarehouse, EventLog, signIn, windowTitled } from "./support/ui.mjs";
+import { closeDemoHost, openDemoHost } from "./support/demo_host.mjs";
 
 let host;
 let browser;
@@ -22,23 +22,19 @@ WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60)
 INSERT INTO RQUI (CNSRQU, ITEM_RQU, ARTICULO, Q_SOLICITADA)
   SELECT 'BROWSERTEST', printf('%04d', i), printf('ZZ%03d', i), i FROM n;`;
 
-before(async () => {
-  const binary = process.env.PAVRQ_BINARY;
-  assert.ok(binary, "PAVRQ_BINARY names the pavrq binary");
-  host = new Host(binary);
-  host.initDemo();
+// Before the server starts: what this file needs beyond the demo data.
+function prepare(host) {
   const added = spawnSync("sqlite3", [join(host.dir, "pavrq.db"), MORE_ITEMS], {
     encoding: "utf8",
   });
   assert.equal(added.status, 0, `sqlite3: ${added.stderr}`);
-  browser = await launchChromium();
-  base = await host.start();
+}
+
+before(async () => {
+  ({ host, browser, base } = await openDemoHost({ prepare }));
 });
 
-after(async () => {
-  await browser?.close();
-  await host?.remove();
-});
+after(() => closeDemoHost({ host, browser }));
 
 test("the summary by article is previewed page by page and downloaded as a PDF", async () => {
   const context = await browser.newContext({ viewport: { width: 1400, height: 1000 } });
