@@ -119,6 +119,13 @@ void intArray(Sink& o, const Ints& values) {
   o.close(']');
 }
 
+template <class Sink>
+void textArray(Sink& o, const std::vector<std::string>& values) {
+  o.open('[');
+  for (const std::string& v : values) o.text(v);
+  o.close(']');
+}
+
 // Keys go out in the order a JSON object keeps them (sorted), so the text reads as the JSON
 // library would write the same state.
 template <class Sink>
@@ -148,12 +155,7 @@ void listState(Sink& o, const rt::ListModel& list) {
   }
   o.close(']');
   o.key("headerHeight"), o.integer(list.headerHeight);
-  if (!list.icons.empty()) {
-    o.key("icons");
-    o.open('[');
-    for (const std::string& icon : list.icons) o.text(icon);
-    o.close(']');
-  }
+  if (!list.icons.empty()) o.key("icons"), textArray(o, list.icons);
   // The popup menu: each entry is a key the list takes (sent as a key event on the list).
   if (!list.popup.empty()) {
     o.key("popup");
@@ -170,10 +172,7 @@ void listState(Sink& o, const rt::ListModel& list) {
   o.open('[');
   for (const rt::ListRow& r : list.rows) {
     o.open('{');
-    o.key("cells");
-    o.open('[');
-    for (const std::string& cell : r.cells) o.text(cell);
-    o.close(']');
+    o.key("cells"), textArray(o, r.cells);
     if (!r.icons.empty()) o.key("icons"), intArray(o, r.icons);
     o.key("id"), o.integer(r.id);
     o.close('}');
