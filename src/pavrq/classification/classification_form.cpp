@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "classlib/form_fields.h"
 #include "gxdata/globals.h"
 #include "gxdata/request.h"
 #include "keoserv/keoserv.h"
+#include "runtime/date.h"
+#include "runtime/picture.h"
 #include "runtime/text.h"
 #include "runtime/window/control.h"
 
@@ -36,6 +39,21 @@ rt::Date dayNumber(std::string_view bound) {
   } catch (...) {
     return 0;
   }
+}
+
+// A date bound as typed: a day number (what the calendar leaves) or a date in the picture the
+// form shows it in ("20.03.2026", "20/03/2026"); false for anything else.
+bool typedDate(std::string_view bound, std::string_view picture, rt::Date& day) {
+  const std::string_view b = rt::clip(bound);
+  if (!b.empty() && b.find_first_not_of("0123456789") == std::string_view::npos) {
+    const rt::Date n = dayNumber(b);
+    const rt::YMD ymd = rt::ymdOf(n);
+    if (b.size() <= 7 && rt::isValidDate(ymd.year, ymd.month, ymd.day)) {
+      day = n;
+      return true;
+    }
+  }
+  return rt::parse(b, picture, day) && day != 0;
 }
 
 }  // namespace
@@ -138,8 +156,23 @@ Level ClassificationForm::takeAccepted(rt::ControlId control) {
 Level ClassificationForm::takeBound(rt::Text<20>& bound, rt::ControlId field, rt::Date& date,
                                     bool from) {
   date = 0;
+  const BoundCheck* c = checkOf(row_.CLASIFICA.view());
+  if (c && c->date && !bound.blank()) {
+    // A typed date becomes the day number the calendar would leave; anything else would reach
+    // the summary's condition as text, so it is refused with the form it should take.
+    const rt::Control* shown = window_.find(from ? "?LOC:FECHAD" : "?LOC:FECHAH");
+    const std::string picture = shown ? shown->picture : "@d6.";
+    if (!typedDate(bound.view(), picture, date)) {
+      const std::string hint = rt::refusalHint(bound.clipped(), picture);
+      rt::message("El valor del campo " + classlib::promptOf(window_, field) + " no es válido" +
+                      (hint.empty() ? "" : ". " + hint),
+                  window_.title(), rt::Icon::Exclamation);
+      window_.select(field);
+      return Level::Notify;
+    }
+    bound = std::to_string(date);
+  }
   if (!bound.blank() || window_.at(field).required) {
-    const BoundCheck* c = checkOf(row_.CLASIFICA.view());
     if (c && !c->date) {
       c->prime(bound.clipped());
       if (!c->read()) {
@@ -151,7 +184,10 @@ Level ClassificationForm::takeBound(rt::Text<20>& bound, rt::ControlId field, rt
       }
     }
   }
-  if (from && row_.HASTA.blank()) row_.HASTA = row_.DESDE;
+  if (from && row_.HASTA.blank()) {
+    row_.HASTA = row_.DESDE;
+    toDate_ = fromDate_;
+  }
   window_.display();
   return Level::Benign;
 }

@@ -22,7 +22,7 @@ struct BoundCheck {
   std::function<bool()> read;                   // the primed row exists
   std::function<void (*())()> lookup;           // the lookup (called with select)
   std::function<std::string()> chosen;          // the bound a chosen row gives
-  bool date = false;  // a day number, chosen from the calendar; typed bounds are not checked
+  bool date = false;  // a day number, from the calendar or typed as a date
 };
 
 // The form's values: the row edited and the two dates shown for a date field.

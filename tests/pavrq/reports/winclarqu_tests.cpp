@@ -2,8 +2,11 @@
 // the quotation criteria, the filter "Aceptar" leaves, dates from the calendar, group lookups.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fixture.h"
 #include "pavrq/quotations/quotation_criteria.h"
+#include "runtime/date.h"
 
 namespace rpttest {
 namespace {
@@ -75,6 +78,53 @@ TEST_F(WinclaRQUTest, TheCalendarGivesARequestDateBoundAndFillsTheEmptyUpperOne)
   EXPECT_EQ(runList(s), gxdata::kCompleted);
   EXPECT_TRUE(s.passed()) << s.report();
   EXPECT_EQ(GLO::FILTRADO.str(), "RQU.F_SOLICITUD >= '20260320' AND RQU.F_SOLICITUD <= '20260320'");
+}
+
+// A request date typed by hand: the day number the calendar leaves, or a date in the form the
+// window shows; anything else is refused before it can reach the summary's condition.
+TEST_F(WinclaRQUTest, ATypedRequestDateBecomesItsDayNumberOrIsRefused) {
+  // The form of the request date, typed into from a fresh list (a run leaves its priorities).
+  auto typeDate = [](rt::ScriptDisplay& s, const std::string& typed) -> rt::ScriptDisplay& {
+    GLO::QCL.clear();
+    return s.window(kListTitle)
+        .pickRow("?Browse:1", 3)
+        .press("?Button2")
+        .window(kFormTitle)
+        .type("?QCL:CNS", "1")
+        .type("?QCL:DESDE", typed);
+  };
+  const std::string day = std::to_string(rt::dateOf(2026, 3, 20));
+  for (const std::string& typed : {std::string("20.03.2026"), std::string("20/03/2026"), day}) {
+    SCOPED_TRACE(typed);
+    rt::ScriptDisplay s;
+    typeDate(s, typed)
+        .expectValue("?QCL:DESDE", day)
+        .expectValue("?LOC:FECHAD", "20.03.2026")
+        .expectValue("?LOC:FECHAH", "20.03.2026")
+        .press("?Button2")
+        .window(kListTitle)
+        .press("?Button3");
+    EXPECT_EQ(runList(s), gxdata::kCompleted);
+    EXPECT_TRUE(s.passed()) << s.report();
+    EXPECT_EQ(GLO::FILTRADO.str(),
+              "RQU.F_SOLICITUD >= '20260320' AND RQU.F_SOLICITUD <= '20260320'");
+  }
+  for (const char* typed : {"mañana", "31.02.2026", "20260320"}) {
+    SCOPED_TRACE(typed);
+    rt::ScriptDisplay s;
+    typeDate(s, typed)
+        .expectMessage(
+            "El valor del campo Desde no es válido. Escriba una fecha válida como "
+            "dd.mm.aaaa, por ejemplo 15.03.2026")
+        .answer(rt::Button::Ok)
+        .window(kFormTitle)
+        .expectValue("?QCL:HASTA", "")
+        .press("?Cancel")
+        .window(kListTitle)
+        .press("?Cancel");
+    EXPECT_EQ(runList(s), gxdata::kCancelled);
+    EXPECT_TRUE(s.passed()) << s.report();
+  }
 }
 
 TEST_F(WinclaRQUTest, AGroupThatDoesNotExistOpensTheGroupLookup) {
