@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -133,9 +134,13 @@ void noteTransactionEnded() {
       t.last = t.whole = ++l.counter;
       continue;
     }
+    // Rows are kept in the order of their numbers: the transaction's are at the end.
+    auto first = t.rows.end();
+    while (first != t.rows.begin() && std::prev(first)->number >= start) --first;
+    if (first == t.rows.end()) continue;
     std::vector<std::vector<std::string>> again;
-    for (const RowWrite& w : t.rows)
-      if (w.number >= start && w.writer == me) again.push_back(w.key);
+    for (auto w = first; w != t.rows.end(); ++w)
+      if (w->writer == me) again.push_back(w->key);
     for (std::vector<std::string>& key : again) addRow(l, t, me, std::move(key));
   }
 }

@@ -1,5 +1,7 @@
 #include "db/transaction.h"
 
+#include <sqlite3.h>
+
 #include "db/detail/session.h"
 #include "db/fault_plan.h"
 #include "db/row_changes.h"
@@ -41,14 +43,17 @@ void Transaction::begin(const std::vector<std::string>& names, int waitMs) {
   }
   try {
     if (s->backend == Backend::Sqlite) {
-      s->sql << "PRAGMA busy_timeout = " << waitMs;
+      // The wait is set on the connection itself (what PRAGMA busy_timeout does), without a
+      // statement to prepare: a run of one transaction per row begins a thousand of them.
+      auto* handle = static_cast<sqlite3*>(s->native);
+      sqlite3_busy_timeout(handle, waitMs);
       try {
         s->sql << "BEGIN IMMEDIATE";
       } catch (...) {
-        s->sql << "PRAGMA busy_timeout = " << detail::kDefaultWaitMs;
+        sqlite3_busy_timeout(handle, detail::kDefaultWaitMs);
         throw;
       }
-      s->sql << "PRAGMA busy_timeout = " << detail::kDefaultWaitMs;
+      sqlite3_busy_timeout(handle, detail::kDefaultWaitMs);
     } else {
       s->sql << "BEGIN";
       try {
