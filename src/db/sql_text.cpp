@@ -162,6 +162,15 @@ std::string updateRow(const TableDecl& d) {
   return s + " WHERE " + wherePrimary(d, d.columns().size());
 }
 
+std::string updateColumns(const TableDecl& d, const std::vector<int>& columns) {
+  std::string s = "UPDATE " + d.name() + " SET ";
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i) s += ", ";
+    s += d.columns()[columns[i]].name + " = " + placeholder(i);
+  }
+  return s + " WHERE " + wherePrimary(d, columns.size());
+}
+
 std::string deleteRow(const TableDecl& d) {
   return "DELETE FROM " + d.name() + " WHERE " + wherePrimary(d, 0);
 }

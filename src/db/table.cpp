@@ -24,7 +24,9 @@ using detail::setFieldInt;
 namespace {
 
 // Slots of the statement cache: one per operation, key and variant.
-enum Op : uint64_t { kInsert = 1, kUpdate, kDelete, kGet, kChunk };
+enum Op : uint64_t { kInsert = 1, kUpdate, kDelete, kGet, kChunk, kUpdateColumns };
+// Columns an update of some columns names by bit in its slot's variant.
+constexpr int kMaskColumns = 40;
 
 uint64_t slotOf(Op op, uint64_t key = 0, uint64_t variant = 0) {
   return (op << 56) | (key << 40) | variant;
@@ -452,6 +454,26 @@ void loadIdentity(Prepared& p, size_t first, const Table& t,
 }  // namespace
 
 Status Table::update() {
+  return rewrite(0, true);
+}
+
+Status Table::update(std::initializer_list<std::string_view> columns) {
+  uint64_t mask = 0;
+  for (std::string_view name : columns) {
+    const int c = decl_.columnIndex(name);
+    if (c < 0)
+      return fail(Status(Code::BadRequest, decl_.name() + " has no column " + std::string(name)));
+    // The statement's slot holds the columns as bits: a table wider than that writes them all,
+    // which for a row just read is the same.
+    if (c >= kMaskColumns) return rewrite(0, true);
+    mask |= uint64_t{1} << c;
+  }
+  if (mask == 0)
+    return fail(Status(Code::BadRequest, "an update of " + decl_.name() + " names no column"));
+  return rewrite(mask, false);
+}
+
+Status Table::rewrite(uint64_t columns, bool every) {
   detail::Session* s = sessionOrFail();
   if (!s) return last_;
   if (Status f = planned(FaultOp::Update); !f.ok()) return f;
@@ -460,20 +482,27 @@ Status Table::update() {
   if (!pk) return fail(Status(Code::BadRequest, decl_.name() + " has no unique key to name a row"));
   if (!haveIdentity_) rememberIdentity();
   try {
-    std::unique_ptr<Prepared>& p = cache_[slotOf(kUpdate)];
+    std::unique_ptr<Prepared>& p =
+        cache_[every ? slotOf(kUpdate) : slotOf(kUpdateColumns, 0, columns)];
     if (!p) {
-      std::vector<Type> in = columnTypes(decl_);
+      std::vector<Type> in;
       std::vector<int> src;
-      for (size_t i = 0; i < decl_.columns().size(); ++i) src.push_back(static_cast<int>(i));
+      for (size_t i = 0; i < decl_.columns().size(); ++i) {
+        if (!every && !(columns >> i & 1)) continue;
+        in.push_back(decl_.columns()[i].type);
+        src.push_back(static_cast<int>(i));
+      }
+      const std::string text = every ? detail::updateRow(decl_) : detail::updateColumns(decl_, src);
       for (const KeyPart& kp : pk->parts) {
         in.push_back(decl_.columns()[kp.column].type);
         src.push_back(-1);
       }
-      p = detail::prepare(s->sql, detail::updateRow(decl_), in, src, {}, 0);
+      p = detail::prepare(s->sql, text, in, src, {}, 0);
     }
-    const size_t ncols = decl_.columns().size();
-    for (size_t i = 0; i < ncols; ++i) loadSlot(p->in[i], *this, p->inSource[i]);
-    loadIdentity(*p, ncols, *this, identity_);
+    size_t written = 0;
+    while (written < p->in.size() && p->inSource[written] >= 0) ++written;
+    for (size_t i = 0; i < written; ++i) loadSlot(p->in[i], *this, p->inSource[i]);
+    loadIdentity(*p, written, *this, identity_);
     p->execute();
     if (p->st->get_affected_rows() == 0)
       return fail(

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,8 +57,17 @@ class Table {
   // Rewrites the row last read (or inserted) with the buffer; a row never read is found by
   // the buffer's primary-key values.
   Status update();
+  // The same for the named columns alone ("UPG", or "RQUI:UPG"): the others keep what the
+  // database holds. For a row read just before under a transaction's lock this writes what
+  // update() writes, but an index over none of the columns is left alone (SQLite rewrites the
+  // entry of every index over a column a statement sets, changed or not). An unknown name is
+  // a programmer's error and answers BadRequest.
+  Status update(std::initializer_list<std::string_view> columns);
   // Deletes the row last read (or the one named by the buffer's primary key).
   Status remove();
+  // The next update() or remove() names its row by the buffer's primary-key values instead of
+  // the row last read or written: for a row known by its key and written without a read.
+  void forgetRow() { haveIdentity_ = false; }
 
   // Hands the table an SQL statement. A statement that returns rows is read with next(): the
   // result columns fill the buffer's fields in order (extra columns are ignored, fields beyond
@@ -116,6 +126,8 @@ class Table {
   Status readSqlRow();
   Status startBatch(int dir);
   void rememberIdentity();
+  // update() of the columns whose bits are set (bit c: column c), or of every column.
+  Status rewrite(uint64_t columns, bool every);
 
   const TableDecl& decl_;
   void* record_;

@@ -192,6 +192,38 @@ TEST_F(TableTest, UpdateAndRemoveFindTheRowLastRead) {
   EXPECT_EQ(t.get(t.PRBLLAVE).code(), Code::NotFound);
 }
 
+// An update of some columns writes those from the buffer and leaves the others as stored,
+// moves the row when one of them is the primary key, and refuses a name the table lacks.
+TEST_F(TableTest, UpdateOfNamedColumnsLeavesTheOthersAsStored) {
+  Probe t;
+  fill(t, 3);
+  t.clear();
+  t.CODE = "C001";
+  ASSERT_TRUE(t.get(t.PRBLLAVE).ok());
+  t.VALOR = 4.25;
+  t.NUM = 99;          // not named: stays 1
+  t.NAME = "changed";  // not named: stays NB
+  ASSERT_TRUE(t.update({"VALOR", "PRB:CORTO"}).ok()) << t.lastStatus().text();
+  Probe r;
+  r.CODE = "C001";
+  ASSERT_TRUE(r.get(r.PRBLLAVE).ok());
+  EXPECT_DOUBLE_EQ(r.VALOR, 4.25);
+  EXPECT_EQ(r.NUM, 1);
+  EXPECT_EQ(r.NAME.str(), "NB");
+
+  t.CODE = "Y001";
+  ASSERT_TRUE(t.update({"CODE"}).ok()) << t.lastStatus().text();
+  EXPECT_EQ(r.get(r.PRBLLAVE).code(), Code::NotFound);
+  r.CODE = "Y001";
+  ASSERT_TRUE(r.get(r.PRBLLAVE).ok());
+  EXPECT_EQ(r.NUM, 1);
+
+  EXPECT_EQ(t.update({"NOSUCH"}).code(), Code::BadRequest);
+  Probe missing;  // never read: the row is named by the buffer's key
+  missing.CODE = "Z999";
+  EXPECT_EQ(missing.update({"VALOR"}).code(), Code::NotFound);
+}
+
 TEST_F(TableTest, SqlRowsFillTheBufferInColumnOrder) {
   Probe t;
   fill(t, 10);

@@ -33,6 +33,9 @@ std::string selectOrdered(const TableDecl& d, const std::vector<int>& order,
 std::string insertRow(const TableDecl& d);
 // UPDATE every column WHERE the primary key equals the inputs that follow the columns.
 std::string updateRow(const TableDecl& d);
+// UPDATE the given columns (in declaration order) WHERE the primary key equals the inputs that
+// follow them.
+std::string updateColumns(const TableDecl& d, const std::vector<int>& columns);
 std::string deleteRow(const TableDecl& d);
 
 // Whether a statement handed to a table gives rows to read (SELECT, WITH, VALUES...).
