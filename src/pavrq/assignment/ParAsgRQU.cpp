@@ -417,7 +417,11 @@ class ParAsgRQUWindow : public core::Declared<classlib::WindowManager, Vars> {
     for (size_t i = 0; i < items.size(); ++i) {
       RQUI_.record() = items[i];
       rows += assignItem(a);
-      GLO::TREG = static_cast<int32_t>((i + 1) * 100 / items.size());
+      // The bar moves by whole percents: it is brought up to date when it moves, at most a
+      // hundred times however many items the requisition has.
+      const auto percent = static_cast<int32_t>((i + 1) * 100 / items.size());
+      if (percent == GLO::TREG) continue;
+      GLO::TREG = percent;
       showProgress();
     }
     if (rows == 0) return;

@@ -57,7 +57,8 @@ ItemResult assignItem(const Assignment& a, const gxdata::RQU_Table& RQU, gxdata:
   RQUI.UPG = a.group;
   RQUI.VIA = a.route;
   RQUI.TRAMITE = "2";
-  db::Status st = RQUI.update();
+  // The three columns alone: the item's indexes cover none of them, so they stay as they are.
+  db::Status st = RQUI.update({"UPG", "VIA", "TRAMITE"});
   if (st.ok()) st = tx.commit();
   if (!st.ok()) {
     RQUI.record() = stored;  // the buffer shows the item as it still is
