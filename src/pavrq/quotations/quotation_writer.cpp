@@ -91,18 +91,23 @@ void QuotationWriter::finish(const gxdata::RQUZ_Record& first) {
 void QuotationWriter::linkAssignments() {
   auto& RQUZ = gxdata::RQUZ();
   for (const WrittenItem& w : written_) {
+    // The assignment is named by its key and given its link without being read again (the run
+    // read it, and holds the table): an assignment gone meanwhile is told and passed by. The
+    // link alone is written, so the assignment's indexes, over neither column, stay as they are.
     RQUZ.clear();
     RQUZ.CNSRQU = w.CNSRQU;
     RQUZ.ITEM_RQU = w.ITEM_RQU;
     RQUZ.ARTICULO = w.ARTICULO;
     RQUZ.IDTERCERO = w.IDTERCERO;
-    if (!RQUZ.get(RQUZ.RQUZLLAVE).ok()) {
+    RQUZ.CNSCTZ = w.CNSCTZ;
+    RQUZ.ITEM_CTZ = w.ITEM_CTZ;
+    RQUZ.forgetRow();
+    const db::Status st = RQUZ.update({"CNSCTZ", "ITEM_CTZ"});
+    if (st.code() == db::Code::NotFound) {
       rt::message(kMissingAssignment);
       continue;
     }
-    RQUZ.CNSCTZ = w.CNSCTZ;
-    RQUZ.ITEM_CTZ = w.ITEM_CTZ;
-    if (const db::Status st = RQUZ.update(); !st.ok()) {
+    if (!st.ok()) {
       // The run is rolled back in the end; the user is told why once, here.
       failed_ = true;
       core::stopMessage(st.text());
