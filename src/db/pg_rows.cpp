@@ -183,7 +183,7 @@ bool PgRows::start(Session& s, std::string_view statement, const std::vector<Sql
           return false;
         }
         PQclear(p);
-        c = s.statements->add({key, nullptr, name, false});
+        c = s.statements->add({key, nullptr, name, false, {}});
       }
     }
     ++s.roundTrips;

@@ -45,19 +45,31 @@ std::vector<std::string>& StatementRows::extraOf(Table& t) {
 }
 
 bool SqliteRows::bind(const std::vector<SqlValue>& values, Status& err) {
-  return bindValues(stmt_, values, err);
+  return bindValues(stmt_, values, err, cached_ ? &cached_->valueOf : nullptr);
 }
 
-bool bindValues(void* statement, const std::vector<SqlValue>& values, Status& err) {
+namespace {
+// $N and ?N take value N; a bare ? takes the value of its position; 0 for any other name.
+size_t valueOfPlaceholder(sqlite3_stmt* st, int i) {
+  const char* name = sqlite3_bind_parameter_name(st, i);
+  if (!name) return static_cast<size_t>(i);
+  return (name[0] == '$' || name[0] == '?') ? std::strtoul(name + 1, nullptr, 10) : 0;
+}
+}  // namespace
+
+bool bindValues(void* statement, const std::vector<SqlValue>& values, Status& err,
+                std::vector<size_t>* valueOf) {
   auto* st = static_cast<sqlite3_stmt*>(statement);
   const int n = sqlite3_bind_parameter_count(st);
+  if (valueOf && valueOf->size() != static_cast<size_t>(n)) {
+    valueOf->resize(static_cast<size_t>(n));
+    for (int i = 1; i <= n; ++i) (*valueOf)[i - 1] = valueOfPlaceholder(st, i);
+  }
   for (int i = 1; i <= n; ++i) {
-    // $N and ?N take value N; a bare ? takes the value of its position.
-    const char* name = sqlite3_bind_parameter_name(st, i);
-    size_t k = static_cast<size_t>(i);
-    if (name) k = (name[0] == '$' || name[0] == '?') ? std::strtoul(name + 1, nullptr, 10) : 0;
+    const size_t k = valueOf ? (*valueOf)[i - 1] : valueOfPlaceholder(st, i);
     if (k == 0 || k > values.size()) {
       if (values.empty()) continue;  // a statement handed without values binds nothing
+      const char* name = sqlite3_bind_parameter_name(st, i);
       err = Status(Code::BadRequest, std::string("the statement's placeholder ") +
                                          (name ? name : "?") + " has no value");
       return false;
@@ -95,7 +107,7 @@ bool SqliteRows::start(Session& s, std::string_view statement, const std::vector
       return false;
     }
     stmt_ = st;
-    if (keep) cached_ = s.statements->add({std::string(statement), st, "", true});
+    if (keep) cached_ = s.statements->add({std::string(statement), st, "", true, {}});
   }
   if (!bind(values, err)) {
     finish();

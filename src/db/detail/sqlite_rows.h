@@ -37,8 +37,10 @@ class StatementRows {
 };
 
 // Binds the values to a prepared sqlite3_stmt's placeholders ($N and ?N take value N);
-// false with `err` when one has no value.
-bool bindValues(void* statement, const std::vector<SqlValue>& values, Status& err);
+// false with `err` when one has no value. `valueOf`, when given, keeps which value each
+// placeholder takes from one bind of the statement to the next.
+bool bindValues(void* statement, const std::vector<SqlValue>& values, Status& err,
+                std::vector<size_t>* valueOf = nullptr);
 
 class SqliteRows final : public StatementRows {
  public:

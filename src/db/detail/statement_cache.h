@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace db::detail {
 
@@ -18,6 +19,9 @@ struct CachedStatement {
   void* handle = nullptr;  // SQLite: the prepared statement
   std::string name;        // PostgreSQL: the server's name for it
   bool busy = false;       // being read; a second reader of the same text prepares its own
+  // SQLite: the value each placeholder takes, found on the first bind (SQLite names the
+  // placeholders by walking a list, so asking each one's name costs the square of their count).
+  std::vector<size_t> valueOf;
 };
 
 class StatementCache {
