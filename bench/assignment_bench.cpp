@@ -21,6 +21,7 @@
 #include "keoserv/tables.h"
 #include "pavrq/assignment/assignment_windows.h"
 #include "runtime/window/display.h"
+#include "sqlite_files.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ bool ensureData(benchmark::State& state) {
   static std::string error;
   if (!done) {
     done = true;
-    std::filesystem::remove(dbPath());
-    std::atexit([] { std::filesystem::remove(dbPath()); });
+    benchfiles::removeSqliteFiles(dbPath());
+    std::atexit([] { benchfiles::removeSqliteFiles(dbPath()); });
     db::Status st = db::open("sqlite:" + dbPath());
     if (st.ok()) st = db::createSchema(gxdata::allTables());
     if (st.ok()) st = db::createSchema(keoserv::keoservTables());

@@ -26,6 +26,7 @@
 #include "keoserv/tables.h"
 #include "pavrq/requisitions/requisitions.h"
 #include "runtime/window/display.h"
+#include "sqlite_files.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ bool ensureData(benchmark::State& state) {
   static std::string error;
   if (!done) {
     done = true;
-    std::filesystem::remove(dbPath());
-    std::atexit([] { std::filesystem::remove(dbPath()); });
+    benchfiles::removeSqliteFiles(dbPath());
+    std::atexit([] { benchfiles::removeSqliteFiles(dbPath()); });
     db::Status st = db::open("sqlite:" + dbPath());
     if (st.ok()) st = db::createSchema(gxdata::allTables());
     if (st.ok()) st = db::createSchema(keoserv::keoservTables());

@@ -16,6 +16,7 @@
 #include "classlib/window_manager.h"
 #include "db/database.h"
 #include "db/schema.h"
+#include "sqlite_files.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void ensureData() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::filesystem::remove(dbPath());
+  benchfiles::removeSqliteFiles(dbPath());
   db::open("sqlite:" + dbPath());
   browsetest::loadMillionRows();
 }
@@ -90,4 +91,13 @@ BENCHMARK(BM_ExportCsv)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  db::close();
+  db::disconnectThisThread();
+  benchfiles::removeSqliteFiles(dbPath());
+  return 0;
+}

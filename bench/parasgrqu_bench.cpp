@@ -22,6 +22,7 @@
 #include "pavrq/assignment/supplier_assignment.h"
 #include "runtime/window/display.h"
 #include "signed_in.h"
+#include "sqlite_files.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ bool ensureData(benchmark::State& state) {
   static std::string error;
   if (!done) {
     done = true;
-    std::filesystem::remove(dbPath());
-    std::atexit([] { std::filesystem::remove(dbPath()); });
+    benchfiles::removeSqliteFiles(dbPath());
+    std::atexit([] { benchfiles::removeSqliteFiles(dbPath()); });
     db::Status st = db::open("sqlite:" + dbPath());
     if (st.ok()) st = loadData();
     if (!st.ok()) error = st.text();

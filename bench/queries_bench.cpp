@@ -22,6 +22,7 @@
 #include "pavrq/queries/requisition_state.h"
 #include "query_data.h"
 #include "runtime/window/display.h"
+#include "sqlite_files.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ bool ensureData(benchmark::State& state) {
   static std::string error;
   if (!done) {
     done = true;
-    std::filesystem::remove(dbPath());
-    std::atexit([] { std::filesystem::remove(dbPath()); });
+    benchfiles::removeSqliteFiles(dbPath());
+    std::atexit([] { benchfiles::removeSqliteFiles(dbPath()); });
     db::Status st = db::open("sqlite:" + dbPath());
     if (st.ok()) st = pavrqtest::createTables();
     if (st.ok()) st = pavrqtest::addUser();

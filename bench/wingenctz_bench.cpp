@@ -25,6 +25,7 @@
 #include "pavrq/quotations/quotations.h"
 #include "runtime/date.h"
 #include "runtime/window/display.h"
+#include "sqlite_files.h"
 
 namespace {
 
@@ -245,6 +246,9 @@ BENCHMARK(BM_WindowPostgres)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  for (int n : {10000, 100000}) std::filesystem::remove(sqlitePath(n));
+  benchmark::Shutdown();
+  db::close();
+  db::disconnectThisThread();
+  for (int n : {10000, 100000}) benchfiles::removeSqliteFiles(sqlitePath(n));
   return 0;
 }
