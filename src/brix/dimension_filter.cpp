@@ -1,20 +1,21 @@
 #include "brix/dimension_filter.h"
 
 #include "brix/brix.h"
+#include "classlib/view_values.h"
 
 namespace brix::detail {
 
-std::string dimensionConditions(std::string_view table, const gxdata::PCTO_Group& g,
-                                bool balances) {
+std::string dimensionConditions(std::string_view table, const gxdata::PCTO_Group& g, bool balances,
+                                std::vector<db::SqlValue>& values) {
   std::string s;
   auto add = [&](const char* column, const rt::TextBase& value) {
     if (value.blank()) return;
     const std::string name = std::string(table) + "." + column;
+    const std::string bound = classlib::placeholder(values, db::SqlValue::ofText(value.view()));
     if (balances)
-      s += " AND (" + name + " = " + FNSQLFMT(value.view()) + " OR " + name + " = " + FNSQLFMT("") +
-           ")";
+      s += " AND (" + name + " = " + bound + " OR " + name + " = " + FNSQLFMT("") + ")";
     else
-      s += " AND " + name + " = " + FNSQLFMT(value.view());
+      s += " AND " + name + " = " + bound;
   };
   add("UBICACION", g.UBICACION);
   add("IDTERCERO", g.IDTERCERO);

@@ -17,10 +17,10 @@ db::TableOf<gxdata::WDUM_Record>& scratchWDUM() {
   return t;
 }
 
-double aggregate(const std::string& statement) {
+double aggregate(const std::string& statement, const std::vector<db::SqlValue>& values) {
   auto& w = scratchWDUM();
   w.clear();
-  if (!w.sql(statement).ok()) return 0;
+  if (!w.sql(statement, values).ok()) return 0;
   double v = 0;
   if (w.next().ok()) v = w.fieldNumber(0);
   while (w.next().ok()) {

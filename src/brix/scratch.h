@@ -14,7 +14,7 @@ db::TableOf<gxdata::VSV_Record>& scratchVSV();
 db::TableOf<gxdata::WDUM_Record>& scratchWDUM();
 
 // The first column of the single row an aggregate statement gives, as a number (0 when the
-// statement gives no row or NULL).
-double aggregate(const std::string& statement);
+// statement gives no row or NULL); `values` are bound to its placeholders.
+double aggregate(const std::string& statement, const std::vector<db::SqlValue>& values);
 
 }  // namespace brix::detail

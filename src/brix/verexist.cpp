@@ -1,21 +1,27 @@
 #include "brix/brix.h"
 #include "brix/dimension_filter.h"
 #include "brix/scratch.h"
+#include "classlib/view_values.h"
 #include "gxdata/globals.h"
 #include "gxdata/tables/sai.h"
 
 namespace brixal {
 
-using brix::FNSQLFMT;
+using classlib::placeholder;
+using db::SqlValue;
 
 namespace {
 
-// The balances of the article in the warehouse, narrowed by the group's dimensions.
+// The balances of the article in the warehouse, narrowed by the group's dimensions. The values
+// are bound (added to `values`): a list asks for the figures of every row it reads, and each
+// statement shape is then prepared once, not once per article.
 std::string balances(std::string_view warehouse, std::string_view article,
-                     const gxdata::PCTO_Group& group) {
-  return " WHERE SAI.COMPANIA = " + FNSQLFMT(GLO::CIAUSR.view()) +
-         " AND SAI.BODEGA = " + FNSQLFMT(warehouse) + " AND SAI.ARTICULO = " + FNSQLFMT(article) +
-         brix::detail::dimensionConditions("SAI", group, true);
+                     const gxdata::PCTO_Group& group, std::vector<SqlValue>& values) {
+  std::string where =
+      " WHERE SAI.COMPANIA = " + placeholder(values, SqlValue::ofText(GLO::CIAUSR.view()));
+  where += " AND SAI.BODEGA = " + placeholder(values, SqlValue::ofText(warehouse));
+  where += " AND SAI.ARTICULO = " + placeholder(values, SqlValue::ofText(article));
+  return where + brix::detail::dimensionConditions("SAI", group, true, values);
 }
 
 struct Period {
@@ -25,15 +31,16 @@ struct Period {
 
 // The stock on hand is that of the latest period with balances up to the one asked for: a
 // month without movements has no rows of its own and keeps the stock of the month before.
-bool latestPeriod(const std::string& where, std::string_view year, std::string_view month,
-                  Period& out) {
-  const std::string upTo = " AND (SAI.ANO < " + FNSQLFMT(year) +
-                           " OR (SAI.ANO = " + FNSQLFMT(year) +
-                           " AND SAI.MES <= " + FNSQLFMT(month) + "))";
+bool latestPeriod(const std::string& where, std::vector<SqlValue> values, std::string_view year,
+                  std::string_view month, Period& out) {
+  const std::string boundYear = placeholder(values, SqlValue::ofText(year));
+  const std::string upTo = " AND (SAI.ANO < " + boundYear + " OR (SAI.ANO = " + boundYear +
+                           " AND SAI.MES <= " + placeholder(values, SqlValue::ofText(month)) + "))";
   auto& w = brix::detail::scratchWDUM();
   w.clear();
   if (!w.sql("SELECT SAI.ANO, SAI.MES, SUM(SAI.Q_INICIAL), SUM(SAI.EXIST) FROM SAI" + where + upTo +
-             " GROUP BY SAI.ANO, SAI.MES ORDER BY SAI.ANO DESC, SAI.MES DESC LIMIT 1")
+                 " GROUP BY SAI.ANO, SAI.MES ORDER BY SAI.ANO DESC, SAI.MES DESC LIMIT 1",
+             values)
            .ok() ||
       !w.next().ok())
     return false;
@@ -50,13 +57,16 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
                 uint8_t) {
   auto& SAI = gxdata::SAI();
   SAI.clear();
-  const std::string where = balances(warehouse, article, group);
+  std::vector<SqlValue> values;
+  const std::string where = balances(warehouse, article, group, values);
   Period p;
-  if (!latestPeriod(where, year, month, p)) return 0;
+  if (!latestPeriod(where, values, year, month, p)) return 0;
   // Leave the first balance row of that period in the buffer, with the period's totals.
-  if (SAI.sql("SELECT * FROM SAI" + where + " AND SAI.ANO = " + FNSQLFMT(p.year) +
-              " AND SAI.MES = " + FNSQLFMT(p.month) +
-              " ORDER BY SAI.UBICACION, SAI.LOTENROINTERNO LIMIT 1")
+  const std::string period = " AND SAI.ANO = " + placeholder(values, SqlValue::ofText(p.year)) +
+                             " AND SAI.MES = " + placeholder(values, SqlValue::ofText(p.month));
+  if (SAI.sql("SELECT * FROM SAI" + where + period +
+                  " ORDER BY SAI.UBICACION, SAI.LOTENROINTERNO LIMIT 1",
+              values)
           .ok() &&
       SAI.next().ok()) {
     SAI.Q_INICIAL = p.opening;
@@ -67,8 +77,10 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
 
 double stockOnHand(std::string_view warehouse, std::string_view article, std::string_view year,
                    std::string_view month, const gxdata::PCTO_Group& group) {
+  std::vector<SqlValue> values;
+  const std::string where = balances(warehouse, article, group, values);
   Period p;
-  return latestPeriod(balances(warehouse, article, group), year, month, p) ? p.stock : 0;
+  return latestPeriod(where, std::move(values), year, month, p) ? p.stock : 0;
 }
 
 }  // namespace brixal
