@@ -5,8 +5,6 @@
 
 #include "classlib/error_object.h"
 #include "classlib/list_export.h"
-#include "runtime/picture.h"
-#include "runtime/text.h"
 
 namespace classlib {
 
@@ -57,25 +55,10 @@ void BrowseList::setEntryLocator(std::string_view entryUse) {
 }
 
 std::vector<std::string> BrowseList::cells() {
-  rt::expr::Resolver& names = names_ ? *names_ : view_.names();
-  std::vector<std::string> out;
-  for (const rt::Column& c : model().columns) {
-    std::optional<rt::expr::Value> v;
-    if (!c.field.empty()) v = names.value(rt::upper(c.field));
-    if (!v) {
-      out.emplace_back();
-    } else if (v->isText()) {
-      out.push_back(rt::format(v->text(), c.picture));
-    } else {
-      const rt::PictureKind kind = rt::readPicture(c.picture).kind;
-      // Dates and times are whole numbers (day numbers, hundredths).
-      if (kind == rt::PictureKind::Date || kind == rt::PictureKind::Time)
-        out.push_back(rt::format(static_cast<int64_t>(v->number()), c.picture));
-      else
-        out.push_back(rt::format(v->number(), c.picture));
-    }
-  }
-  return out;
+  // The view's own row names answer its main table's fields first, so those are read straight
+  // from the buffer; a resolver of the procedure's may answer any name its own way.
+  if (names_) return cells_.row(model().columns, nullptr, *names_);
+  return cells_.row(model().columns, &view_.table(), view_.names());
 }
 
 void BrowseList::takeRow(int index) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "classlib/component.h"
+#include "classlib/list_cells.h"
 #include "classlib/view.h"
 #include "classlib/window_manager.h"
 #include "runtime/expr/resolver.h"
@@ -149,6 +150,7 @@ class BrowseList : public Component {
   BrowseView& view_;
   rt::ControlId list_;
   rt::expr::Resolver* names_ = nullptr;
+  ListCells cells_;
   int pageSize_ = 20;
   int child_ = 0;
   rt::ControlId insertButton_ = rt::kNoControl, changeButton_ = rt::kNoControl,

@@ -504,7 +504,18 @@ std::string cutText(std::string_view value, const Picture& p) {
 // ---- Formatting ------------------------------------------------------------------------------
 
 std::string format(int64_t value, std::string_view picture) {
-  const Picture p = readPicture(picture);
+  return format(value, readPicture(picture));
+}
+
+std::string format(double value, std::string_view picture) {
+  return format(value, readPicture(picture));
+}
+
+std::string format(std::string_view value, std::string_view picture) {
+  return format(value, readPicture(picture));
+}
+
+std::string format(int64_t value, const Picture& p) {
   switch (p.kind) {
     case PictureKind::Number:
       return formatNumber(decimalOf(value), p);
@@ -521,8 +532,7 @@ std::string format(int64_t value, std::string_view picture) {
   return std::to_string(value);
 }
 
-std::string format(double value, std::string_view picture) {
-  const Picture p = readPicture(picture);
+std::string format(double value, const Picture& p) {
   switch (p.kind) {
     case PictureKind::Number:
       if (!std::isfinite(value))
@@ -530,7 +540,7 @@ std::string format(double value, std::string_view picture) {
       return formatNumber(decimalOf(value), p);
     case PictureKind::Date:
     case PictureKind::Time:
-      if (auto v = toInt32(value)) return format(int64_t{*v}, picture);
+      if (auto v = toInt32(value)) return format(int64_t{*v}, p);
       return "";
     case PictureKind::Text:
       return cutText(plainText(value), p);
@@ -541,8 +551,7 @@ std::string format(double value, std::string_view picture) {
   return plainText(value);
 }
 
-std::string format(std::string_view value, std::string_view picture) {
-  const Picture p = readPicture(picture);
+std::string format(std::string_view value, const Picture& p) {
   switch (p.kind) {
     case PictureKind::Text:
       return cutText(value, p);
@@ -558,7 +567,7 @@ std::string format(std::string_view value, std::string_view picture) {
   // A day number or time held as text: its whole part, as for a double.
   Decimal number = readDecimal(value).value_or(Decimal{});
   number.fraction.clear();
-  return format(toInt64(number).value_or(0), picture);
+  return format(toInt64(number).value_or(0), p);
 }
 
 // ---- Parsing ---------------------------------------------------------------------------------

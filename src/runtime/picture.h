@@ -60,6 +60,15 @@ template <std::integral T>
 std::string format(T value, std::string_view picture) {
   return format(static_cast<int64_t>(value), picture);
 }
+// The same with the picture read already, for a caller that formats many values with one
+// picture (the cells of a list's column).
+std::string format(std::string_view value, const Picture& picture);
+std::string format(double value, const Picture& picture);
+std::string format(int64_t value, const Picture& picture);
+template <std::integral T>
+std::string format(T value, const Picture& picture) {
+  return format(static_cast<int64_t>(value), picture);
+}
 
 // Reads what the user typed into a field with this picture. Answers false, leaving `out` as it
 // was, when the text is not valid for the picture: not a number, a minus that the picture does

@@ -171,6 +171,15 @@ TEST_F(BrowseListTest, ShowsFormattedCellsPagesAndLocates) {
       .expectRows("?Browse:1", {{"R6"}, {"R7", "Sigma"}, {"R8"}})
       .expectSelected("?Browse:1", 2)
       .expect(bufferHolds("R7"))
+      // A column given another picture and field shows them from the next page on.
+      .expect([this](rt::Window&) {
+        rt::Column& c = list->model().columns.at(2);
+        c.picture = "@n-8.1";
+        c.field = "LOC:MARCA";
+        return std::string();
+      })
+      .alertKey(browse_key::kHome)
+      .expectRows("?Browse:1", {{"R1", "Alfa", "0.0"}, {"R2", "Beta", "0.0"}, {"R3"}})
       .closeWindow();
   EXPECT_TRUE(play(s)) << s.report();
   // The hidden column carries its field.
