@@ -8,12 +8,16 @@ namespace db {
 namespace {
 std::atomic<uint32_t> nextTableId{1};
 
+// Table, column and key names are ASCII identifiers: they compare ignoring ASCII case, without
+// the C locale (whose toupper is a call per character, and is asked for every label a list or
+// an expression looks up).
+char upperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
+    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
   return true;
 }
 }  // namespace

@@ -204,8 +204,9 @@ bool hasReturning(std::string_view s) {
 }  // namespace
 
 bool returnsRows(std::string_view s) {
-  // A write that hands rows back (UPDATE ... RETURNING) is read like a query.
-  return hasReturning(s) || startsAsQuery(s);
+  // A write that hands rows back (UPDATE ... RETURNING) is read like a query. The first word
+  // is asked first: a query is answered without a search through its whole text.
+  return startsAsQuery(s) || hasReturning(s);
 }
 
 bool isQuery(std::string_view s) {
