@@ -25,8 +25,10 @@ void RecordCopy::restore(db::Table& table) const {
   const size_t n = std::min(texts_.size(), table.decl().columns().size());
   for (size_t i = 0; i < n; ++i) {
     const int col = static_cast<int>(i);
-    if (table.fieldType(col) == db::Type::Text)
-      table.setFieldText(col, texts_[i]);
+    // A text copied from this table's buffer fits its field as it stands: it goes back as it
+    // was, without being measured again (a list puts a row back on every highlight).
+    if (rt::TextBase* text = table.textField(col))
+      text->raw().assign(texts_[i]);
     else
       table.setFieldNumber(col, numbers_[i]);
   }
