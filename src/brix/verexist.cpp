@@ -1,27 +1,32 @@
 #include "brix/brix.h"
 #include "brix/dimension_filter.h"
 #include "brix/scratch.h"
-#include "classlib/view_values.h"
 #include "gxdata/globals.h"
 #include "gxdata/tables/sai.h"
 
 namespace brixal {
 
-using classlib::placeholder;
 using db::SqlValue;
 
 namespace {
 
-// The balances of the article in the warehouse, narrowed by the group's dimensions. The values
-// are bound (added to `values`): a list asks for the figures of every row it reads, and each
-// statement shape is then prepared once, not once per article.
-std::string balances(std::string_view warehouse, std::string_view article,
-                     const gxdata::PCTO_Group& group, std::vector<SqlValue>& values) {
-  std::string where =
-      " WHERE SAI.COMPANIA = " + placeholder(values, SqlValue::ofText(GLO::CIAUSR.view()));
-  where += " AND SAI.BODEGA = " + placeholder(values, SqlValue::ofText(warehouse));
-  where += " AND SAI.ARTICULO = " + placeholder(values, SqlValue::ofText(article));
-  return where + brix::detail::dimensionConditions("SAI", group, true, values);
+// The values of a balance statement: $1 company, $2 warehouse, $3 article, $4 year, $5 month,
+// then the group's dimensions (numbered from $6 in the text).
+constexpr size_t kFirstDimension = 6;
+std::vector<SqlValue> balanceValues(std::string_view warehouse, std::string_view article,
+                                    std::string_view year, std::string_view month,
+                                    const gxdata::PCTO_Group& group, uint32_t shape) {
+  std::vector<SqlValue> values{SqlValue::ofText(GLO::CIAUSR.view()), SqlValue::ofText(warehouse),
+                               SqlValue::ofText(article), SqlValue::ofText(year),
+                               SqlValue::ofText(month)};
+  brix::detail::addDimensionValues(group, shape, values);
+  return values;
+}
+
+// " WHERE ..." the balances of the article in the warehouse, narrowed by the shape's dimensions.
+std::string balances(uint32_t shape) {
+  return " WHERE SAI.COMPANIA = $1 AND SAI.BODEGA = $2 AND SAI.ARTICULO = $3" +
+         brix::detail::dimensionConditions("SAI", shape, true, kFirstDimension);
 }
 
 struct Period {
@@ -29,21 +34,20 @@ struct Period {
   double opening = 0, stock = 0;
 };
 
-// The stock on hand is that of the latest period with balances up to the one asked for: a
-// month without movements has no rows of its own and keeps the stock of the month before.
-bool latestPeriod(const std::string& where, std::vector<SqlValue> values, std::string_view year,
-                  std::string_view month, Period& out) {
-  const std::string boundYear = placeholder(values, SqlValue::ofText(year));
-  const std::string upTo = " AND (SAI.ANO < " + boundYear + " OR (SAI.ANO = " + boundYear +
-                           " AND SAI.MES <= " + placeholder(values, SqlValue::ofText(month)) + "))";
+// The stock on hand is that of the latest period with balances up to the one asked for ($4,
+// $5): a month without movements has no rows of its own and keeps the stock of the month
+// before. Each text is written once per thread and shape: a list asks for the stock of every
+// row it reads.
+bool latestPeriod(uint32_t shape, const std::vector<SqlValue>& values, Period& out) {
+  thread_local std::unordered_map<uint32_t, std::string> texts;
+  const std::string& text = brix::detail::shapedText(texts, shape, [](uint32_t s) {
+    return "SELECT SAI.ANO, SAI.MES, SUM(SAI.Q_INICIAL), SUM(SAI.EXIST) FROM SAI" + balances(s) +
+           " AND (SAI.ANO < $4 OR (SAI.ANO = $4 AND SAI.MES <= $5))"
+           " GROUP BY SAI.ANO, SAI.MES ORDER BY SAI.ANO DESC, SAI.MES DESC LIMIT 1";
+  });
   auto& w = brix::detail::scratchWDUM();
   w.clear();
-  if (!w.sql("SELECT SAI.ANO, SAI.MES, SUM(SAI.Q_INICIAL), SUM(SAI.EXIST) FROM SAI" + where + upTo +
-                 " GROUP BY SAI.ANO, SAI.MES ORDER BY SAI.ANO DESC, SAI.MES DESC LIMIT 1",
-             values)
-           .ok() ||
-      !w.next().ok())
-    return false;
+  if (!w.sql(text, values).ok() || !w.next().ok()) return false;
   out = {w.CAMPO1.str(), w.CAMPO2.str(), w.fieldNumber(2), w.fieldNumber(3)};
   while (w.next().ok()) {
   }
@@ -57,17 +61,18 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
                 uint8_t) {
   auto& SAI = gxdata::SAI();
   SAI.clear();
-  std::vector<SqlValue> values;
-  const std::string where = balances(warehouse, article, group, values);
+  const uint32_t shape = brix::detail::dimensionShape(group, true);
   Period p;
-  if (!latestPeriod(where, values, year, month, p)) return 0;
-  // Leave the first balance row of that period in the buffer, with the period's totals.
-  const std::string period = " AND SAI.ANO = " + placeholder(values, SqlValue::ofText(p.year)) +
-                             " AND SAI.MES = " + placeholder(values, SqlValue::ofText(p.month));
-  if (SAI.sql("SELECT * FROM SAI" + where + period +
-                  " ORDER BY SAI.UBICACION, SAI.LOTENROINTERNO LIMIT 1",
-              values)
-          .ok() &&
+  if (!latestPeriod(shape, balanceValues(warehouse, article, year, month, group, shape), p))
+    return 0;
+  // Leave the first balance row of that period ($4, $5 now) in the buffer, with the period's
+  // totals.
+  thread_local std::unordered_map<uint32_t, std::string> texts;
+  const std::string& text = brix::detail::shapedText(texts, shape, [](uint32_t s) {
+    return "SELECT * FROM SAI" + balances(s) +
+           " AND SAI.ANO = $4 AND SAI.MES = $5 ORDER BY SAI.UBICACION, SAI.LOTENROINTERNO LIMIT 1";
+  });
+  if (SAI.sql(text, balanceValues(warehouse, article, p.year, p.month, group, shape)).ok() &&
       SAI.next().ok()) {
     SAI.Q_INICIAL = p.opening;
     SAI.EXIST = p.stock;
@@ -77,10 +82,11 @@ double VEREXIST(std::string_view warehouse, std::string_view article, std::strin
 
 double stockOnHand(std::string_view warehouse, std::string_view article, std::string_view year,
                    std::string_view month, const gxdata::PCTO_Group& group) {
-  std::vector<SqlValue> values;
-  const std::string where = balances(warehouse, article, group, values);
+  const uint32_t shape = brix::detail::dimensionShape(group, true);
   Period p;
-  return latestPeriod(where, std::move(values), year, month, p) ? p.stock : 0;
+  return latestPeriod(shape, balanceValues(warehouse, article, year, month, group, shape), p)
+             ? p.stock
+             : 0;
 }
 
 }  // namespace brixal
