@@ -90,6 +90,10 @@ void TableDecl::addFoldedIndex(std::string name,
 
 void TableDecl::finish() {
   id_ = nextTableId++;
+  for (const Column& c : columns_) {
+    qualified_.push_back(name_ + "." + c.name);
+    columnList_ += (columnList_.empty() ? "" : ", ") + c.name;
+  }
   for (const auto& k : keys_)
     if (k->unique) {
       primary_ = k.get();

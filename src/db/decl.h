@@ -64,6 +64,10 @@ class TableDecl {
   const Key* primary() const { return primary_; }
   // "RQU:NRO_RQU"
   std::string label(int column) const { return prefix_ + ":" + columns_[column].name; }
+  // "RQU.NRO_RQU", the column as the statements of lists name it.
+  const std::string& qualifiedName(int column) const { return qualified_[column]; }
+  // "CNSRQU, NRO_RQU, ...": every column in row order, as a SELECT lists them.
+  const std::string& columnList() const { return columnList_; }
   // A process-wide number for caches keyed by table.
   uint32_t id() const { return id_; }
 
@@ -89,6 +93,9 @@ class TableDecl {
   std::vector<FoldedIndex> foldedIndexes_;
   const Key* primary_ = nullptr;
   uint32_t id_ = 0;
+  // Made once by finish(): every statement of the table names its columns this way.
+  std::vector<std::string> qualified_;
+  std::string columnList_;
 };
 
 // Builds the declaration of a table over a record struct R, in row order:

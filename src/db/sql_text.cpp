@@ -14,12 +14,7 @@ std::string placeholder(size_t i) {
 }  // namespace
 
 std::string columnList(const TableDecl& d) {
-  std::string s;
-  for (const auto& c : d.columns()) {
-    if (!s.empty()) s += ", ";
-    s += c.name;
-  }
-  return s;
+  return d.columnList();
 }
 
 std::string selectByKey(const TableDecl& d, const Key& k) {

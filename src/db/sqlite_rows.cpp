@@ -215,7 +215,8 @@ Status SqliteRows::readInto(Table& t) {
       case Type::Text: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
         const size_t bytes = p ? static_cast<size_t>(sqlite3_column_bytes(st, i)) : 0;
-        t.textField(i)->assign(std::string_view(p ? p : "", bytes), cols[i].width);
+        static_cast<rt::TextBase*>(t.fieldAddress(i))
+            ->assign(std::string_view(p ? p : "", bytes), cols[i].width);
         break;
       }
       case Type::Real:

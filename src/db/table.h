@@ -82,6 +82,10 @@ class Table {
   // as texts: whole numbers in decimal, other numbers in their shortest exact form, NULL as "".
   // Lists select their order values this way, so that the database computes them.
   const std::vector<std::string>& extraColumns() const { return extra_; }
+  // Hands those values to `into` by exchange, for a reader that keeps them per row: the table
+  // writes the next row's over the strings `into` held, so that neither allocates once their
+  // room suffices. Until the next row is read, extraColumns() holds what `into` held.
+  void swapExtraColumns(std::vector<std::string>& into) { extra_.swap(into); }
   // Ends the statement being read, for a reader that stops before its last row: an open
   // statement would keep its snapshot (on SQLite, the connection's read transaction).
   void endStatement();
