@@ -9,13 +9,15 @@ RecordCopy RecordCopy::of(const db::Table& table) {
 }
 
 void RecordCopy::take(const db::Table& table) {
-  const size_t n = table.decl().columns().size();
+  const std::vector<db::Column>& columns = table.decl().columns();
+  const size_t n = columns.size();
   texts_.resize(n);
   numbers_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const int col = static_cast<int>(i);
-    if (const rt::TextBase* text = table.textField(col))
-      texts_[i].assign(text->view());
+    // The declaration tells a text from a number; the field is read in place.
+    if (columns[i].type == db::Type::Text)
+      texts_[i].assign(static_cast<const rt::TextBase*>(table.fieldAddress(col))->view());
     else
       numbers_[i] = table.fieldNumber(col);
   }

@@ -1,6 +1,7 @@
 #include "classlib/view.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "classlib/view_keys.h"
 #include "db/literal.h"
@@ -35,6 +36,18 @@ constexpr size_t kThreadSpareRows = 1024;
 std::vector<ViewRow>& threadSpareRows() {
   thread_local std::vector<ViewRow> rows;
   return rows;
+}
+
+// Filters parsed on this thread, by their text: a window's lists set the same filters each time
+// it opens, and a parsed expression is never changed, so the views share it. Bounded: texts
+// that hold values of the moment do not pile up.
+constexpr size_t kParsedFilters = 256;
+const rt::expr::Result<rt::expr::Expr>& parsedFilter(std::string_view text) {
+  thread_local std::unordered_map<std::string, rt::expr::Result<rt::expr::Expr>> parsed;
+  const std::string key(text);
+  if (auto it = parsed.find(key); it != parsed.end()) return it->second;
+  if (parsed.size() >= kParsedFilters) parsed.clear();
+  return parsed.emplace(key, rt::expr::parse(text)).first->second;
 }
 
 }  // namespace
@@ -135,7 +148,7 @@ db::Status BrowseView::applyOrder(std::string_view expression) {
 
 OrderTerm BrowseView::columnTerm(int column, bool descending) const {
   OrderTerm t;
-  t.sql = main_.decl().name() + "." + main_.decl().columns()[column].name;
+  t.sql = main_.decl().qualifiedName(column);
   t.descending = descending;
   t.numeric = numericColumn(main_, column);
   t.column = column;
@@ -243,7 +256,7 @@ db::Status BrowseView::setFilter(std::string_view text) {
     filter_ = rt::expr::Expr();
     return db::Status::OK();
   }
-  rt::expr::Result<rt::expr::Expr> parsed = rt::expr::parse(text);
+  const rt::expr::Result<rt::expr::Expr>& parsed = parsedFilter(text);
   if (!parsed.ok())
     return badRequest("filter " + std::string(text) + ": " + parsed.status().message());
   filterText_ = std::string(text);
@@ -282,7 +295,8 @@ const BrowseView::OrderPlan& BrowseView::orderPlan() {
   std::optional<std::vector<OrderTerm>> terms;
   if (orderReplaced()) terms = expressionTerms();
   orderPlan_.terms = terms ? std::move(*terms) : keyTerms();
-  orderPlan_.orderBy = orderByList(orderPlan_.terms, 1);
+  orderPlan_.parts = pageParts(main_.decl(), orderPlan_.terms);
+  orderPlan_.orderBy = orderPlan_.parts.forward;
   // An expression that reads a procedure's name is made again at each read, with its value.
   orderPlan_.valid = !orderReplaced() || expressionOfColumns();
   return orderPlan_;
@@ -291,10 +305,11 @@ const BrowseView::OrderPlan& BrowseView::orderPlan() {
 BrowseView::Plan BrowseView::makePlan() {
   // The conditions are made for every read: bound names in the filter are read as they are now.
   const OrderPlan& order = orderPlan();
-  Plan plan{order.terms, order.orderBy, {}, {}, {}};
+  Plan plan{order.terms, order.orderBy, order.parts, {}, {}, {}};
+  plan.conditions.reserve(range_.size() + 2);
   for (const RangePart& r : range_)
     plan.conditions.push_back(
-        columnTerm(r.column, false).sql + " = " +
+        main_.decl().qualifiedName(r.column) + " = " +
         placeholder(plan.values, boundValue(r.sqlValue, numericColumn(main_, r.column))));
   if (!filter_.empty()) {
     // The filter's texts are bound like every other value of the statement.
@@ -317,13 +332,13 @@ db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir,
   Position pos = from;
   int limit = want;
   while (want > 0) {
-    std::vector<std::string> conditions = plan.conditions;
-    std::vector<db::SqlValue> values = plan.values;
-    conditions.push_back(
-        positionCondition(plan.terms, pos.values, pos.count, pos.inclusive, dir, values));
-    lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir, limit),
-                      std::move(values)};
+    // The statement is written over the last one: its text and values keep their room.
+    lastStatement_.values = plan.values;
+    const std::string position = positionCondition(plan.terms, pos.values, pos.count, pos.inclusive,
+                                                   dir, lastStatement_.values);
+    writePageStatement(plan.parts, plan.conditions, position, dir, limit, lastStatement_.text);
     std::vector<ViewRow>& batch = batch_;
+    batch.reserve(limit);
     if (db::Status st = readBatch(plan, batch); !st.ok()) return st;
     // The rows ended when the batch came back short.
     const bool ended = static_cast<int>(batch.size()) < limit || batch.empty();
@@ -346,12 +361,11 @@ db::Status BrowseView::readBatch(const Plan& plan, std::vector<ViewRow>& batch) 
   while ((st = main_.next()).ok()) {
     if (main_.extraColumns().size() != plan.terms.size())
       return badRequest("the list's statement gave no order values: " + lastStatement());
-    ViewRow r = spareRow();
+    ViewRow& r = addSpareRow(batch);
     r.record.take(main_);
-    r.orderValues = main_.extraColumns();
+    main_.swapExtraColumns(r.orderValues);
     keyInto(r.key);
     r.shown.clear();
-    batch.push_back(std::move(r));
   }
   return st.code() == db::Code::EndOfData ? db::Status::OK() : st;
 }
@@ -594,12 +608,12 @@ void BrowseView::keyInto(std::vector<std::string>& key) const {
   for (size_t i = 0; i < keyColumns_.size(); ++i) sqlValueInto(main_, keyColumns_[i], key[i]);
 }
 
-ViewRow BrowseView::spareRow() {
+ViewRow& BrowseView::addSpareRow(std::vector<ViewRow>& to) {
   std::vector<ViewRow>& from = spare_.empty() ? threadSpareRows() : spare_;
-  if (from.empty()) return ViewRow();
-  ViewRow r = std::move(from.back());
+  if (from.empty()) return to.emplace_back();
+  to.push_back(std::move(from.back()));
   from.pop_back();
-  return r;
+  return to.back();
 }
 
 void BrowseView::recycle(std::vector<ViewRow>::iterator first,

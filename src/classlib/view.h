@@ -223,11 +223,13 @@ class BrowseView {
   struct OrderPlan {
     std::vector<OrderTerm> terms;
     std::string orderBy;
+    PageParts parts;  // the page statement's text that stays with the order
     bool valid = false;
   };
   struct Plan {
     const std::vector<OrderTerm>& terms;  // see OrderPlan
     const std::string& orderBy;
+    const PageParts& parts;
     std::vector<std::string> conditions;  // range, then the filter's SQL part
     std::vector<db::SqlValue> values;     // bound to the conditions' placeholders
     std::vector<rt::expr::Expr> perRow;
@@ -239,8 +241,9 @@ class BrowseView {
   // Whether the order expression names nothing but the main table's columns, so that its
   // terms read the same at every read (another name is read as its value of the moment).
   bool expressionOfColumns() const;
-  // A row of an earlier page to fill again (its strings keep their room), and rows given back.
-  ViewRow spareRow();
+  // A row of an earlier page to fill again (its strings keep their room), put at the end of
+  // `to`; and rows given back.
+  ViewRow& addSpareRow(std::vector<ViewRow>& to);
   void recycle(std::vector<ViewRow>::iterator first, std::vector<ViewRow>::iterator last);
   // The primary-key values of the buffer into `key`, over what it held.
   void keyInto(std::vector<std::string>& key) const;

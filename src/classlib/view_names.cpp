@@ -45,7 +45,7 @@ std::optional<std::string> ViewNames::sqlColumn(std::string_view name) {
     return parent_ ? parent_->sqlColumn(name) : std::nullopt;
   }
   if (mode_ == Mode::Filter && main_.fieldType(c) == db::Type::Date) return std::nullopt;
-  return main_.decl().name() + "." + main_.decl().columns()[c].name;
+  return main_.decl().qualifiedName(c);
 }
 
 }  // namespace classlib

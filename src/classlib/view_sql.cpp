@@ -1,5 +1,7 @@
 #include "classlib/view_sql.h"
 
+#include <charconv>
+
 #include "classlib/view_values.h"
 
 namespace classlib {
@@ -56,22 +58,41 @@ std::string positionCondition(const std::vector<OrderTerm>& terms,
 
 std::string pageStatement(const db::TableDecl& table, const std::vector<OrderTerm>& terms,
                           const std::vector<std::string>& conditions, int dir, int limit) {
-  std::string s = "SELECT ";
-  bool first = true;
-  for (const db::Column& c : table.columns()) {
-    s += (first ? "" : ", ") + c.name;
-    first = false;
+  std::string s;
+  writePageStatement(pageParts(table, terms), conditions, "", dir, limit, s);
+  return s;
+}
+
+PageParts pageParts(const db::TableDecl& table, const std::vector<OrderTerm>& terms) {
+  PageParts p;
+  p.head = "SELECT " + table.columnList();
+  for (const OrderTerm& t : terms) p.head += ", " + t.sql;
+  p.head += " FROM " + table.name();
+  p.forward = orderByList(terms, +1);
+  p.backward = orderByList(terms, -1);
+  p.ordered = !terms.empty();
+  return p;
+}
+
+void writePageStatement(const PageParts& parts, const std::vector<std::string>& conditions,
+                        std::string_view more, int dir, int limit, std::string& out) {
+  out.assign(parts.head);
+  bool where = false;
+  auto add = [&](std::string_view c) {
+    if (c.empty()) return;
+    out += where ? " AND " : " WHERE ";
+    out += c;
+    where = true;
+  };
+  for (const std::string& c : conditions) add(c);
+  add(more);
+  if (parts.ordered) {
+    out += " ORDER BY ";
+    out += dir < 0 ? parts.backward : parts.forward;
   }
-  for (const OrderTerm& t : terms) s += ", " + t.sql;
-  s += " FROM " + table.name();
-  std::string where;
-  for (const std::string& c : conditions) {
-    if (c.empty()) continue;
-    where += (where.empty() ? "" : " AND ") + c;
-  }
-  if (!where.empty()) s += " WHERE " + where;
-  if (!terms.empty()) s += " ORDER BY " + orderByList(terms, dir);
-  return s + " LIMIT " + std::to_string(limit);
+  char digits[16];
+  out += " LIMIT ";
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, limit).ptr);
 }
 
 }  // namespace classlib

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/decl.h"
@@ -37,5 +38,18 @@ std::string positionCondition(const std::vector<OrderTerm>& terms,
 // left out) ORDER BY the terms in the direction, LIMIT `limit`.
 std::string pageStatement(const db::TableDecl& table, const std::vector<OrderTerm>& terms,
                           const std::vector<std::string>& conditions, int dir, int limit);
+
+// What a page statement keeps while its order does: "SELECT <columns>, <terms> FROM T" and
+// the ORDER BY lists of both directions, made once per order instead of once per page.
+struct PageParts {
+  std::string head;
+  std::string forward, backward;  // orderByList(terms, +1) and (terms, -1)
+  bool ordered = false;           // whether there are terms to order by
+};
+PageParts pageParts(const db::TableDecl& table, const std::vector<OrderTerm>& terms);
+// The same text as pageStatement, with `more` as one condition after the others, written over
+// `out` (which keeps its room from page to page).
+void writePageStatement(const PageParts& parts, const std::vector<std::string>& conditions,
+                        std::string_view more, int dir, int limit, std::string& out);
 
 }  // namespace classlib
