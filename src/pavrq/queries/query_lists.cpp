@@ -75,6 +75,7 @@ void RequisitionQuery::readSupplierAndQuotation() {
   if (!PRO.get(PRO.PROLLAVE).ok()) PRO.clear();
   auto& CTZ = gxdata::CTZ();
   CTZ.clear();
+  if (RQUZ_.CNSCTZ.blank()) return;  // not quoted: there is no quotation to read
   CTZ.CNSCTZ = RQUZ_.CNSCTZ;
   if (!CTZ.get(CTZ.CTZLLAVE0).ok()) CTZ.clear();
 }

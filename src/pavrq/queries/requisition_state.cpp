@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "brix/brix.h"
+#include "classlib/view_values.h"
 #include "gxdata/globals.h"
 #include "gxdata/tables.h"
 #include "runtime/text.h"
@@ -11,10 +11,10 @@ namespace pavrq::queries {
 
 namespace {
 
-using Statement = gxdata::StatementText;
-
-std::string literal(std::string_view value) {
-  return brix::FNSQLFMT(value);
+// The statements of the tests run for every row a list reads: their values are bound, never
+// written into the text.
+std::string bound(std::vector<db::SqlValue>& values, std::string_view value) {
+  return classlib::placeholder(values, db::SqlValue::ofText(value));
 }
 
 }  // namespace
@@ -100,16 +100,23 @@ bool StateTests::headerInState(StateWord s, std::string_view estado) {
   return true;
 }
 
+bool StateTests::run(db::Table& table, const std::string& statement,
+                     const std::vector<db::SqlValue>& values) {
+  if (const db::Status st = table.sql(statement, values); !st.ok()) {
+    refused(db::statementWithValues(statement, values), st);
+    return false;
+  }
+  return true;
+}
+
 bool StateTests::orderedFromQuotation(bool received) {
   auto& RQUZ = gxdata::RQUZ();
   auto& OCPI = gxdata::OCPI();
-  const Statement statement =
-      "SELECT * FROM OCPI WHERE OCPI.CNSCTZ = " + literal(RQUZ.CNSCTZ.view()) +
-      " AND OCPI.ITEM_CTZ = " + literal(RQUZ.ITEM_CTZ.view()) + " ORDER BY OCPI.CNSCTZ";
-  if (const db::Status st = OCPI.sql(statement.view()); !st.ok()) {
-    refused(statement.view(), st);
-    return false;
-  }
+  std::vector<db::SqlValue> values;
+  const std::string statement =
+      "SELECT * FROM OCPI WHERE OCPI.CNSCTZ = " + bound(values, RQUZ.CNSCTZ.view()) +
+      " AND OCPI.ITEM_CTZ = " + bound(values, RQUZ.ITEM_CTZ.view()) + " ORDER BY OCPI.CNSCTZ";
+  if (!run(OCPI, statement, values)) return false;
   while (OCPI.next().ok()) {
     if (!received || OCPI.Q_RECIBIDA != 0) {
       OCPI.endStatement();
@@ -124,13 +131,12 @@ ItemState StateTests::itemState(StateWord s) {
   if (!filters(s)) return out;
   auto& RQUI = gxdata::RQUI();
   auto& RQUZ = gxdata::RQUZ();
-  const Statement statement =
-      "SELECT * FROM RQUZ WHERE RQUZ.CNSRQU = " + literal(RQUI.CNSRQU.view()) +
-      " AND RQUZ.ITEM_RQU = " + literal(RQUI.ITEM_RQU.view()) +
-      " AND RQUZ.ARTICULO = " + literal(RQUI.ARTICULO.view()) + " ORDER BY RQUZ.CNSRQU";
-  if (const db::Status st = RQUZ.sql(statement.view()); !st.ok()) {
-    refused(statement.view(), st);
-  } else {
+  std::vector<db::SqlValue> values;
+  const std::string statement =
+      "SELECT * FROM RQUZ WHERE RQUZ.CNSRQU = " + bound(values, RQUI.CNSRQU.view()) +
+      " AND RQUZ.ITEM_RQU = " + bound(values, RQUI.ITEM_RQU.view()) +
+      " AND RQUZ.ARTICULO = " + bound(values, RQUI.ARTICULO.view()) + " ORDER BY RQUZ.CNSRQU";
+  if (run(RQUZ, statement, values)) {
     while (out.count == 0 && goOn_ && RQUZ.next().ok()) {
       const bool quoted = !RQUZ.CNSCTZ.blank();
       switch (s) {
@@ -168,13 +174,11 @@ bool StateTests::requisitionInState(StateWord s) {
   auto& RQU = gxdata::RQU();
   if (!headerInState(s, RQU.ESTADO.view())) return false;
   auto& RQUI = gxdata::RQUI();
-  const Statement statement =
-      "SELECT * FROM RQUI WHERE RQUI.CNSRQU = " + literal(RQU.CNSRQU.view()) +
+  std::vector<db::SqlValue> values;
+  const std::string statement =
+      "SELECT * FROM RQUI WHERE RQUI.CNSRQU = " + bound(values, RQU.CNSRQU.view()) +
       " ORDER BY RQUI.CNSRQU";
-  if (const db::Status st = RQUI.sql(statement.view()); !st.ok()) {
-    refused(statement.view(), st);
-    return false;
-  }
+  if (!run(RQUI, statement, values)) return false;
   while (goOn_ && RQUI.next().ok()) {
     if (!itemState(s).excluded) {
       RQUI.endStatement();
@@ -208,13 +212,11 @@ void StateTests::followUp(FollowUpForm form) {
     found = OCPI.set(OCPI.OCPILLAVE1, 2).ok() && OCPI.next().ok() && OCPI.CNSCTZ == RQUZ.CNSCTZ &&
             OCPI.ITEM_CTZ == RQUZ.ITEM_CTZ;
   } else {
-    const Statement statement =
-        "SELECT * FROM OCPI WHERE OCPI.CNSCTZ = " + literal(RQUZ.CNSCTZ.view()) +
-        " AND OCPI.ITEM_CTZ = " + literal(RQUZ.ITEM_CTZ.view()) + " ORDER BY OCPI.CNSCTZ";
-    if (const db::Status st = OCPI.sql(statement.view()); !st.ok())
-      refused(statement.view(), st);
-    else
-      found = OCPI.next().ok();
+    std::vector<db::SqlValue> values;
+    const std::string statement =
+        "SELECT * FROM OCPI WHERE OCPI.CNSCTZ = " + bound(values, RQUZ.CNSCTZ.view()) +
+        " AND OCPI.ITEM_CTZ = " + bound(values, RQUZ.ITEM_CTZ.view()) + " ORDER BY OCPI.CNSCTZ";
+    if (run(OCPI, statement, values)) found = OCPI.next().ok();
     OCPI.endStatement();
   }
   if (!found) {
@@ -230,14 +232,11 @@ void StateTests::followUp(FollowUpForm form) {
   if (!receipt) return;
 
   // The first receipt item of the order item, and its receipt.
-  const Statement statement =
-      "SELECT * FROM RMRI WHERE RMRI.CNSOCP = " + literal(OCPI.CNSOCP.view()) +
-      " AND RMRI.ITEM_OC = " + literal(OCPI.ITEM_OC.view()) + " ORDER BY RMRI.CNSOCP";
-  found = false;
-  if (const db::Status st = RMRI.sql(statement.view()); !st.ok())
-    refused(statement.view(), st);
-  else
-    found = RMRI.next().ok();
+  std::vector<db::SqlValue> values;
+  const std::string statement =
+      "SELECT * FROM RMRI WHERE RMRI.CNSOCP = " + bound(values, OCPI.CNSOCP.view()) +
+      " AND RMRI.ITEM_OC = " + bound(values, OCPI.ITEM_OC.view()) + " ORDER BY RMRI.CNSOCP";
+  found = run(RMRI, statement, values) && RMRI.next().ok();
   RMRI.endStatement();
   if (!found) {
     RMRI.clear();

@@ -18,8 +18,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "db/sql_value.h"
 #include "db/status.h"
+#include "db/table.h"
 
 namespace pavrq::queries {
 
@@ -99,6 +102,9 @@ class StateTests {
   // one, or (received) one with a received quantity.
   bool orderedFromQuotation(bool received);
   bool refused(std::string_view statement, const db::Status& st);
+  // Hands `table` the statement with its values bound (so that it is prepared once, whatever
+  // the row); false when it is refused, which goes to the failure rule with its values written in.
+  bool run(db::Table& table, const std::string& statement, const std::vector<db::SqlValue>& values);
 
   SqlFailure failed_;
   bool goOn_ = true;
