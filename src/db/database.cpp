@@ -115,9 +115,11 @@ Status connect(detail::Session& s, const std::string& cs) {
         s.sql << "PRAGMA journal_mode = WAL", soci::into(mode);
       }
       s.sql << "PRAGMA synchronous = NORMAL";
-      // Pages read through the operating system's cache in place, not copied one by one into
-      // each connection's small cache: a list that reads its rows by key jumps across the file.
-      s.sql << "PRAGMA mmap_size = 268435456";
+      // No memory map: the connection's own page cache keeps the pages a list reads again at
+      // every page (the index's upper levels, its rows), where a mapped page is looked for in
+      // the write-ahead log and mapped again at each read. Opening a list over 1,000,000 rows
+      // read its page about 15 % faster so, and the lists read by key did not slow down
+      // (docs/benchmarks.md).
       detail::registerFold(detail::sqliteHandle(s.sql));
     } else {
       s.sql.open("postgresql", libpqParameters(cs));
