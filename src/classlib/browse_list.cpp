@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
+#include <utility>
 
 #include "classlib/error_object.h"
 #include "classlib/list_export.h"
@@ -140,8 +142,12 @@ db::Status BrowseList::reload() {
 void BrowseList::allowStepKeys() {
   if (view_.locator() != LocatorKind::Step) return;
   rt::Control& c = manager_.window().at(list_);
-  for (int k = '0'; k <= '9'; ++k) c.alertKeys.insert(k);
-  for (int k = 'A'; k <= 'Z'; ++k) c.alertKeys.insert(k);
+  // The keys go in ascending order, each at the place the one before it left, so the set is
+  // searched once per run of keys and not once per key: every list pays this as it opens.
+  for (const auto& [from, to] : {std::pair<int, int>{'0', '9'}, {'A', 'Z'}}) {
+    auto at = c.alertKeys.lower_bound(from);
+    for (int k = from; k <= to; ++k) at = std::next(c.alertKeys.insert(at, k));
+  }
 }
 
 db::Status BrowseList::setOrder(int n) {
