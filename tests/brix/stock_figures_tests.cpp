@@ -117,6 +117,13 @@ TEST_F(StockFiguresTest, ManyArticlesAtOnceGiveTheFiguresOfOneAtATime) {
   EXPECT_DOUBLE_EQ(figures.at("D").onRequisitions, 11);
   EXPECT_DOUBLE_EQ(figures.at("A").onRequisitions, 1.25);
   EXPECT_DOUBLE_EQ(figures.at("E").onHand + figures.at("E").onOrder, 0);
+
+  // A second call of the same size runs the statements kept from the first with its own codes.
+  ASSERT_TRUE(brixal::stockFigures("01", {"D", "B"}, "2026", "03", figures).ok());
+  EXPECT_EQ(figures.size(), 2u);
+  EXPECT_DOUBLE_EQ(figures.at("D").onRequisitions, 11);
+  EXPECT_DOUBLE_EQ(figures.at("B").onHand, 4);
+  EXPECT_DOUBLE_EQ(figures.at("B").onRequisitions, 0);
 }
 
 }  // namespace
