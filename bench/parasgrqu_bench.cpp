@@ -3,7 +3,8 @@
 // header written, each item under its own lock) against set-based SQL doing the same writes in
 // one transaction (one INSERT ... SELECT, two UPDATEs). Each iteration starts from the
 // unassigned requisition; "refreshes" counts how often the progress bar was brought up to date
-// during a run.
+// during a run. A third run, for scale, makes the same writes in plain SQL with one
+// transaction per item.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "db/database.h"
 #include "db/schema.h"
@@ -191,6 +193,53 @@ void BM_GlobalAssignmentSetBasedSql(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GlobalAssignmentSetBasedSql)->Unit(benchmark::kMillisecond);
+
+// For scale, not a goal: the same writes with one transaction per item as the window takes
+// (its check, five INSERTs and the item's UPDATE, prepared once with their values bound), then
+// the header. What a run pays for committing each item alone.
+void BM_GlobalAssignmentPerItemSql(benchmark::State& state) {
+  if (!ensureData(state)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    unassign();
+    state.ResumeTiming();
+    gxdata::WDUM_Table scratch;
+    db::Status st;
+    for (int i = 1; i <= kItems && st.ok(); ++i) {
+      char item[8];
+      std::snprintf(item, sizeof item, "%04d", i);
+      const std::vector<db::SqlValue> key{db::SqlValue::ofText(kRequisition),
+                                          db::SqlValue::ofText(item)};
+      db::Transaction tx(std::vector<std::string>{"RQUZ", "RQUI"}, 5000);
+      st = tx.status();
+      if (st.ok())
+        st = scratch.sql("SELECT COUNT(*) FROM RQUZ WHERE CNSRQU = $1 AND ITEM_RQU = $2", key);
+      if (st.ok()) st = scratch.next();
+      for (int p = 1; p <= 5 && st.ok(); ++p) {
+        char supplier[8];
+        std::snprintf(supplier, sizeof supplier, "P%03d", p);
+        std::vector<db::SqlValue> row = key;
+        row.push_back(db::SqlValue::ofText(supplier));
+        st = scratch.sql(
+            "INSERT INTO RQUZ (CNSRQU, ITEM_RQU, ARTICULO, IDTERCERO, COMPRADOR, UPG, VIA, "
+            "TIPO_REQ) SELECT CNSRQU, ITEM_RQU, ARTICULO, $3, COMPRADOR, 'FE', 'TER', 'S' FROM "
+            "RQUI WHERE CNSRQU = $1 AND ITEM_RQU = $2",
+            row);
+      }
+      if (st.ok())
+        st = scratch.sql(
+            "UPDATE RQUI SET UPG = 'FE', VIA = 'TER', TRAMITE = '2' WHERE CNSRQU = $1 AND "
+            "ITEM_RQU = $2",
+            key);
+      if (st.ok()) st = tx.commit();
+    }
+    if (st.ok())
+      st = scratch.sql("UPDATE RQU SET ESTADO = '2', NRO_COTIZ = 5 WHERE CNSRQU = $1",
+                       {db::SqlValue::ofText(kRequisition)});
+    if (!st.ok()) state.SkipWithError(st.text().c_str());
+  }
+}
+BENCHMARK(BM_GlobalAssignmentPerItemSql)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
