@@ -105,10 +105,10 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
     signature += "\n" + db::statementWithValues(c, plan.values);
   if (vk.limit == 0 || vk.refused == signature) return nullptr;
   const std::string& table = main_.decl().name();
-  // Another process's writes (another user's, another program's on the same file) are not in
-  // this process's log: when the database tells of any commit by another connection since the
-  // keys were read, they are read again.
-  const std::string outside = db::outsideWriteMark();
+  // Other connections' writes (another user's, another program's on the same file) are not in
+  // this process's log: when the database tells of a commit to the table by another connection
+  // since the keys were read, they are read again.
+  const std::string outside = db::outsideWriteMark(table);
   if (vk.keys && (outside.empty() || outside != vk.outside)) vk.keys.reset();
   // The usual read: the keys are those of this order and nothing was written since.
   if (vk.keys && vk.signature == signature && db::lastWriteTo(table) == vk.seen)

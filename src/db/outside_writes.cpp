@@ -1,26 +1,107 @@
 #include "db/outside_writes.h"
 
 #include <exception>
+#include <string>
 
 #include "db/detail/session.h"
+#include "db/detail/write_counters.h"
+#include "db/row_scan.h"
+#include "runtime/text.h"
 
 namespace db {
 
-std::string outsideWriteMark() {
+namespace {
+
+// Rows of a table's counters beyond this many are worth folding: the sum reads them all.
+constexpr long long kCounterRowsKept = 64;
+
+std::string snapshotMark(detail::Session& s) {
+  // The whole snapshot, not its upper bound alone: a transaction that began before the mark
+  // and commits after it changes the list of those in progress even when the bound stays.
+  std::string snapshot;
+  s.sql << "SELECT pg_current_snapshot()::text", soci::into(snapshot);
+  return "s" + snapshot;
+}
+
+// The counters of sessions that ended are added into the row of pid 0, in one statement, so
+// that every sum but theirs stays as it was (theirs is no longer asked for). A row of another
+// transaction in progress is skipped, never waited for; a pid given again to a new session
+// between the list of sessions and the fold only has its own count move to pid 0, which
+// changes nothing but its own mark, once.
+void foldEndedSessions(detail::Session& s, const std::string& table) {
+  const std::string w = detail::kWriteCounters;
+  s.sql << "WITH ended AS (SELECT tbl, pid FROM " + w +
+               " WHERE tbl = :t AND pid <> 0 AND pid NOT IN "
+               "(SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL) FOR UPDATE SKIP LOCKED), "
+               "gone AS (DELETE FROM " +
+               w + " c USING ended WHERE c.tbl = ended.tbl AND c.pid = ended.pid RETURNING c.n) " +
+               "INSERT INTO " + w + " AS c (tbl, pid, n) SELECT :t, 0, sum(n) FROM gone " +
+               "HAVING count(*) > 0 ON CONFLICT (tbl, pid) DO UPDATE SET n = c.n + excluded.n",
+      soci::use(table, "t");
+}
+
+std::string postgresMark(detail::Session& s, std::string_view declared) {
+  if (!s.writeCounters) {
+    // Asked until the counters are there: a database made by an older build gets them at its
+    // next init.
+    int present = 0;
+    s.sql << "SELECT CASE WHEN to_regclass('" << detail::kWriteCounters
+          << "') IS NULL THEN 0 ELSE 1 END",
+        soci::into(present);
+    if (!present) return snapshotMark(s);
+    s.writeCounters = true;
+  }
+  // The server knows the table by its name in small letters.
+  const std::string table = rt::lower(declared);
+  static const std::string query =
+      std::string(
+          "SELECT pg_backend_pid(), coalesce(sum(n) FILTER (WHERE pid <> pg_backend_pid()), "
+          "0), count(*), EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass($1) "
+          "AND tgname = 'pavrq_writes' AND tgenabled <> 'D') FROM ") +
+      detail::kWriteCounters + " WHERE tbl = $1";
+  for (int round = 0;; ++round) {
+    std::string mark;
+    long long rows = 0;
+    bool counted = false;
+    const Status st = scanRows(
+        query, {SqlValue::ofText(table)},
+        [&](const ScanValue* v, int n) {
+          if (n < 4) return false;
+          mark = "w" + std::string(v[0].text) + ":" + std::string(v[1].text);
+          rows = static_cast<long long>(v[2].number);
+          counted = v[3].text == "t";
+          return false;
+        },
+        ScanStatement::Kept);
+    if (!st.ok()) return "";
+    if (!counted) return snapshotMark(s);
+    // Folding writes: never inside the thread's own transaction, whose locks it would keep.
+    if (round > 0 || rows <= kCounterRowsKept || s.transactionDepth > 0 ||
+        !s.countersFolded.insert(table).second)
+      return mark;
+    foldEndedSessions(s, table);
+  }
+}
+
+}  // namespace
+
+std::string outsideWriteMark(std::string_view table) {
   Status err;
   detail::Session* s = detail::session(err);
   if (!s) return "";
   try {
     if (s->backend == Backend::Sqlite) {
-      long long version = 0;
-      s->sql << "PRAGMA data_version", soci::into(version);
-      return std::to_string(version);
+      std::string version;
+      const Status st = scanRows(
+          "PRAGMA data_version", {},
+          [&](const ScanValue* v, int n) {
+            if (n > 0) version = std::to_string(static_cast<long long>(v[0].number));
+            return false;
+          },
+          ScanStatement::Kept);
+      return st.ok() ? version : "";
     }
-    // The whole snapshot, not its upper bound alone: a transaction that began before the mark
-    // and commits after it changes the list of those in progress even when the bound stays.
-    std::string snapshot;
-    s->sql << "SELECT pg_current_snapshot()::text", soci::into(snapshot);
-    return snapshot;
+    return postgresMark(*s, table);
   } catch (const std::exception&) {
     return "";
   }

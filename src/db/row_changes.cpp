@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "db/decl.h"
 #include "runtime/date.h"
@@ -60,6 +61,9 @@ void addRow(Log& l, TableLog& t, std::thread::id writer, std::vector<std::string
 
 // The write number at which this thread's transaction began (0: none open).
 thread_local uint64_t transactionStart = 0;
+// Writes of the open transaction that named no row: noted again at its end like its rows.
+thread_local std::vector<std::string> wholeInTransaction;
+thread_local bool everyInTransaction = false;
 
 }  // namespace
 
@@ -107,12 +111,14 @@ void noteTableWritten(std::string_view table) {
   std::lock_guard<std::mutex> lock(l.mutex);
   TableLog& t = tableLog(l, table);
   t.last = t.whole = ++l.counter;
+  if (transactionStart != 0) wholeInTransaction.emplace_back(table);
 }
 
 void noteEveryTableWritten() {
   Log& l = log();
   std::lock_guard<std::mutex> lock(l.mutex);
   l.everything = ++l.counter;
+  if (transactionStart != 0) everyInTransaction = true;
 }
 
 void noteTransactionBegun() {
@@ -127,6 +133,14 @@ void noteTransactionEnded() {
   const uint64_t start = transactionStart;
   transactionStart = 0;
   if (start == 0) return;
+  // A reader on another connection may have read the tables again before the commit (or the
+  // rollback), when the writes were not yet (or no longer) there.
+  if (std::exchange(everyInTransaction, false)) l.everything = ++l.counter;
+  for (const std::string& name : wholeInTransaction) {
+    TableLog& t = tableLog(l, name);
+    t.last = t.whole = ++l.counter;
+  }
+  wholeInTransaction.clear();
   const std::thread::id me = std::this_thread::get_id();
   for (auto& [name, t] : l.tables) {
     if (t.forgotten >= start) {

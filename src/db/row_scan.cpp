@@ -24,16 +24,40 @@ Status refused(const char* message, std::string_view statement) {
                 std::string(message) + " while executing \"" + std::string(statement) + "\"");
 }
 
+// A statement of the session's cache, given back reset when the scan is over.
+struct KeptSqlite {
+  detail::CachedStatement* cached = nullptr;
+  ~KeptSqlite() {
+    if (!cached) return;
+    auto* st = static_cast<sqlite3_stmt*>(cached->handle);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    cached->busy = false;
+  }
+};
+
 Status scanSqlite(void* handle, std::string_view statement, const std::vector<SqlValue>& bound,
-                  const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows) {
+                  const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows,
+                  detail::StatementCache* keep) {
   auto* h = static_cast<sqlite3*>(handle);
   sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(h, statement.data(), static_cast<int>(statement.size()), &raw, nullptr) !=
-      SQLITE_OK) {
+  KeptSqlite kept;
+  detail::CachedStatement* found = keep ? keep->find(statement) : nullptr;
+  if (found && !found->busy) {
+    raw = static_cast<sqlite3_stmt*>(found->handle);
+    found->busy = true;
+    kept.cached = found;
+  } else if (sqlite3_prepare_v3(h, statement.data(), static_cast<int>(statement.size()),
+                                keep && !found ? SQLITE_PREPARE_PERSISTENT : 0, &raw,
+                                nullptr) != SQLITE_OK) {
     if (raw) sqlite3_finalize(raw);
     return refused(sqlite3_errmsg(h), statement);
+  } else if (keep && !found) {
+    kept.cached = keep->add({std::string(statement), raw, "", true});
   }
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(raw, sqlite3_finalize);
+  // A statement of the cache stays; one prepared for this scan alone goes with it.
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(
+      kept.cached ? nullptr : raw, [](sqlite3_stmt* s) { return sqlite3_finalize(s); });
   if (Status err; !detail::bindValues(raw, bound, err)) return err;
   const int n = sqlite3_column_count(raw);
   std::vector<ScanValue> values(n);
@@ -89,12 +113,31 @@ ScanValue::Kind pgKind(Oid type) {
 }
 
 Status scanPostgres(PGconn* conn, std::string_view statement, const std::vector<SqlValue>& bound,
-                    const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows) {
+                    const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows,
+                    detail::Session* keep) {
   const detail::PgParams p(bound);
-  std::unique_ptr<PGresult, void (*)(PGresult*)> res(
-      PQexecParams(conn, std::string(statement).c_str(), static_cast<int>(bound.size()),
-                   p.types.data(), p.params.data(), nullptr, nullptr, 0),
-      PQclear);
+  const std::string text(statement);
+  const int given = static_cast<int>(bound.size());
+  PGresult* raw = nullptr;
+  if (keep) {
+    // Prepared once per session under a name of its own; the cache deallocates it when it goes.
+    std::string key = text + '\x1f';
+    for (const SqlValue& v : bound) key += static_cast<char>('0' + static_cast<int>(v.kind));
+    detail::CachedStatement* c = keep->statements->find(key);
+    if (!c) {
+      const std::string name = "pavrq_" + std::to_string(++keep->statementNames);
+      std::unique_ptr<PGresult, void (*)(PGresult*)> prepared(
+          PQprepare(conn, name.c_str(), text.c_str(), given, p.types.data()), PQclear);
+      if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+        return refused(PQerrorMessage(conn), statement);
+      c = keep->statements->add({key, nullptr, name, false});
+    }
+    raw = PQexecPrepared(conn, c->name.c_str(), given, p.params.data(), nullptr, nullptr, 0);
+  } else {
+    raw = PQexecParams(conn, text.c_str(), given, p.types.data(), p.params.data(), nullptr, nullptr,
+                       0);
+  }
+  std::unique_ptr<PGresult, void (*)(PGresult*)> res(raw, PQclear);
   if (!res || PQresultStatus(res.get()) != PGRES_TUPLES_OK)
     return refused(PQerrorMessage(conn), statement);
   PGresult* r = res.get();
@@ -122,16 +165,17 @@ Status scanPostgres(PGconn* conn, std::string_view statement, const std::vector<
 }
 
 Status scanOn(detail::Session& s, std::string_view statement, const std::vector<SqlValue>& bound,
-              const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows) {
+              const std::function<bool(const ScanValue*, int)>& each, uint64_t& rows,
+              bool keep = false) {
   if (s.backend == Backend::Sqlite) {
     void* h = detail::sqliteHandle(s.sql);
     if (!h) return Status(Code::NoConnection, "the SQLite connection has no handle");
-    return scanSqlite(h, statement, bound, each, rows);
+    return scanSqlite(h, statement, bound, each, rows, keep ? s.statements.get() : nullptr);
   }
   auto* backend = static_cast<soci::postgresql_session_backend*>(s.sql.get_backend());
   if (!backend || !backend->conn_)
     return Status(Code::NoConnection, "the PostgreSQL connection has no handle");
-  return scanPostgres(backend->conn_, statement, bound, each, rows);
+  return scanPostgres(backend->conn_, statement, bound, each, rows, keep ? &s : nullptr);
 }
 
 // A part is worth a connection of its own from this many rows (SQLite) or blocks (PostgreSQL,
@@ -187,12 +231,13 @@ void configureSqlite() {
 }  // namespace detail
 
 Status scanRows(std::string_view statement, const std::vector<SqlValue>& values,
-                const std::function<bool(const ScanValue* values, int count)>& each) {
+                const std::function<bool(const ScanValue* values, int count)>& each,
+                ScanStatement kind) {
   Status err;
   detail::Session* s = detail::session(err);
   if (!s) return err;
   uint64_t rows = 0;
-  Status st = scanOn(*s, statement, values, each, rows);
+  Status st = scanOn(*s, statement, values, each, rows, kind == ScanStatement::Kept);
   detail::countRowsRead(rows);
   return st;
 }

@@ -23,11 +23,16 @@ struct ScanValue {
   std::string_view text;  // the value as the driver gave it (also for numbers on PostgreSQL)
 };
 
+// How a scan's statement is prepared: for this scan alone, or once per connection and kept
+// with the statements handed to tables (a short query asked again and again).
+enum class ScanStatement { Once, Kept };
+
 // Runs a query on this thread's connection and hands each row's values to `each`, valid until
 // it returns; `each` answers false to stop early (not an error). The rows count as read.
 // `values` are bound to the statement's placeholders $1, $2... as Table::sql binds them.
 Status scanRows(std::string_view statement, const std::vector<SqlValue>& values,
-                const std::function<bool(const ScanValue* values, int count)>& each);
+                const std::function<bool(const ScanValue* values, int count)>& each,
+                ScanStatement kind = ScanStatement::Once);
 
 // The same for `select` ("SELECT ... FROM table") with the condition `where` ("" for none), read
 // in up to `parts` parts at once when the table is large: each part a slice of the table's

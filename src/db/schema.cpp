@@ -2,6 +2,7 @@
 
 #include "db/database.h"
 #include "db/detail/sql_text.h"
+#include "db/detail/write_counters.h"
 #include "db/fold.h"
 
 namespace db {
@@ -39,8 +40,14 @@ std::vector<const Column*> missingColumns(const TableDecl& d) {
 Status createSchema(const std::vector<const TableDecl*>& tables) {
   // The folded-text indexes need the folding function first (SQLite's comes with each
   // connection).
-  if (backend() == Backend::Postgres)
-    if (Status st = exec(detail::foldFunctionDdl()); !st.ok()) return st;
+  // On PostgreSQL every table counts the transactions that write it (write_counters.h).
+  const bool pg = backend() == Backend::Postgres;
+  if (pg) {
+    std::vector<std::string> common = detail::writeCounterDdl();
+    common.insert(common.begin(), detail::foldFunctionDdl());
+    for (const std::string& s : common)
+      if (Status st = exec(s); !st.ok()) return st;
+  }
   for (const TableDecl* d : tables) {
     const std::vector<std::string> statements = detail::schemaOf(*d, backend());
     for (size_t i = 0; i < statements.size(); ++i) {
@@ -49,6 +56,8 @@ Status createSchema(const std::vector<const TableDecl*>& tables) {
       if (i == 0)
         if (Status st = addMissingColumns(*d); !st.ok()) return st;
     }
+    if (pg)
+      if (Status st = exec(detail::writeCounterTrigger(*d)); !st.ok()) return st;
   }
   return Status::OK();
 }

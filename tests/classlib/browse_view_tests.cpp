@@ -420,17 +420,17 @@ class MillionRows : public ::testing::Test {
     std::function<db::Status()> run;
   };
   // Runs each move and checks that it read one page and not much more. Sorted keys are read
-  // again after another connection's commit (on PostgreSQL, anywhere on the server: the other
-  // tests of the run), so a move after one may read them.
+  // again after another connection's commit to the table, so a move after one may read them.
   static void expectOnePageEach(BrowseView& v, const std::vector<Move>& moves, int size) {
-    const std::string outside = db::outsideWriteMark();
+    const std::string table = v.table().decl().name();
+    const std::string outside = db::outsideWriteMark(table);
     for (const Move& m : moves) {
       const uint64_t before = db::rowsReadOnThisThread();
       const db::Status st = m.run();
       const uint64_t read = db::rowsReadOnThisThread() - before;
       ASSERT_TRUE(st.ok()) << m.what << ": " << st.text();
       EXPECT_EQ(v.rows().size(), static_cast<size_t>(size)) << m.what;
-      if (v.sortedKeysBytes() > 0 && db::outsideWriteMark() != outside) continue;
+      if (v.sortedKeysBytes() > 0 && db::outsideWriteMark(table) != outside) continue;
       EXPECT_LE(read, static_cast<uint64_t>(size + 2)) << m.what << ": " << v.lastStatement();
     }
   }

@@ -8,6 +8,7 @@
 #include <soci/sqlite3/soci-sqlite3.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "classlib/view_keys.h"
 #include "db/fold.h"
 #include "db/table.h"
+#include "db/transaction.h"
+#include "support/other_session.h"
 #include "support/test_database.h"
 
 using namespace browsetest;
@@ -191,6 +194,7 @@ TEST_F(SortedKeysTest, WritesBetweenMovesAreSeen) {
   setUp(plain, true, "BRW:ESTADO = '1'", "+UPPER(BRW:NOMBRE),-BRW:NUM");
   plain.setSortedKeysLimit(0);
   OtherConnection other(tdb);
+  testsupport::OtherSession session;
   const std::vector<std::pair<const char*, Move>> reread = {
       {"reload", [](BrowseView& v) { return v.reload(4); }},
       {"down", [](BrowseView& v) { return v.readPage(Page::Next, 4); }},
@@ -273,6 +277,24 @@ TEST_F(SortedKeysTest, WritesBetweenMovesAreSeen) {
        }},
       {"every row changed by a statement",
        [&] { ASSERT_TRUE(t.sql("UPDATE BRWT SET NUM = 100 - NUM").ok()); }},
+      // A procedure's statement on a thread of its own, read before and after its commit.
+      {"another thread's statement moves a row, committed after a read",
+       [&] {
+         const std::string id = pageIds(plain).at(0);
+         std::unique_ptr<db::Transaction> tx;
+         std::unique_ptr<Rows> theirs;
+         session.run([&] {
+           tx = std::make_unique<db::Transaction>(std::vector<std::string>{"BRWT"});
+           theirs = std::make_unique<Rows>();
+           ASSERT_TRUE(theirs->sql("UPDATE BRWT SET NOMBRE = 'zz' WHERE ID = '" + id + "'").ok());
+         });
+         expectSame({&keyed, &plain}, reread);
+         session.run([&] {
+           ASSERT_TRUE(tx->commit().ok());
+           theirs.reset();
+           tx.reset();
+         });
+       }},
   };
   for (const Write& w : writes) {
     SCOPED_TRACE(w.what);
@@ -280,6 +302,40 @@ TEST_F(SortedKeysTest, WritesBetweenMovesAreSeen) {
     expectSame({&keyed, &plain}, reread);
     expectSame({&keyed, &plain}, {readAround(pageIds(plain).at(1))});
     EXPECT_GT(keyed.sortedKeysBytes(), 0u);
+  }
+}
+
+// This connection's own writes follow the log: the keys stay, and a move reads about a page,
+// whatever other connections commit to other tables meanwhile (on SQLite any commit counts).
+TEST_F(SortedKeysTest, OwnWritesKeepTheKeys) {
+  BrowseView keyed(t), plain(t);
+  setUp(keyed, true, "", "+UPPER(BRW:NOMBRE),-BRW:NUM");
+  setUp(plain, true, "", "+UPPER(BRW:NOMBRE),-BRW:NUM");
+  plain.setSortedKeysLimit(0);
+  OtherConnection other(tdb);
+  const Move first = [](BrowseView& v) { return v.readPage(Page::First, 4); };
+  expectSame({&keyed, &plain}, {{"first", first}});
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    readRow(pageIds(plain).at(1));
+    t.NUM = 200 + i;  // moves it within its name
+    {
+      db::Transaction tx({&t});
+      ASSERT_TRUE(t.update().ok());
+      ASSERT_TRUE(tx.commit().ok());
+    }
+    if (tdb.backend() == db::Backend::Postgres)
+      other.exec("INSERT INTO BRWG (CODE) VALUES ('G" + std::to_string(i) + "')");
+    const std::string id = pageIds(plain).at(1);
+    const uint64_t before = db::rowsReadOnThisThread();
+    readRow(id);
+    ASSERT_TRUE(keyed.readAround(4).ok());
+    // The row read by the form, read again for the keys, its order values and its page: not
+    // the 30 rows of the range.
+    EXPECT_LE(db::rowsReadOnThisThread() - before, 8u);
+    readRow(id);
+    ASSERT_TRUE(plain.readAround(4).ok());
+    EXPECT_EQ(pageIds(keyed), pageIds(plain));
   }
 }
 

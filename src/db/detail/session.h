@@ -39,6 +39,10 @@ struct Session {
   StatementRows* streaming = nullptr;
   // Tables with statements prepared on this session; they drop them before the session goes.
   std::unordered_set<Table*> tables;
+  // PostgreSQL: the write counters were found (outside_writes.cpp), and the tables whose
+  // counters of ended sessions this session has folded.
+  bool writeCounters = false;
+  std::unordered_set<std::string> countersFolded;
   ~Session();
 };
 
