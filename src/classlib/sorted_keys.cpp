@@ -91,6 +91,26 @@ void putText(std::string& out, std::string_view s) {
   out.append(s);
 }
 
+// A row's place as the scan gives it: an integer (SQLite's rowid) or PostgreSQL's "(block,n)".
+bool addressOfValue(const db::ScanValue& v, uint64_t& out) {
+  if (v.kind == db::ScanValue::Kind::Number) {
+    if (v.number < 0) return false;
+    out = static_cast<uint64_t>(v.integer);
+    return true;
+  }
+  if (v.kind != db::ScanValue::Kind::Other || v.text.size() < 5 || v.text.front() != '(')
+    return false;
+  const char* p = v.text.data() + 1;
+  const char* end = v.text.data() + v.text.size();
+  uint64_t block = 0, n = 0;
+  auto b = std::from_chars(p, end, block);
+  if (b.ec != std::errc() || b.ptr == end || *b.ptr != ',') return false;
+  auto r = std::from_chars(b.ptr + 1, end, n);
+  if (r.ec != std::errc() || r.ptr == end || *r.ptr != ')' || n > 0xffff) return false;
+  out = block << 16 | n;
+  return true;
+}
+
 int sign(int c) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
@@ -148,6 +168,13 @@ bool SortedKeys::append(std::string& arena, const db::ScanValue* values, int cou
     else
       ok = false;
   }
+  if (ok && shape_.addressFrom >= 0) {
+    uint64_t address = 0;
+    ok = shape_.addressFrom < count && addressOfValue(values[shape_.addressFrom], address);
+    char b[sizeof address];
+    std::memcpy(b, &address, sizeof address);
+    arena.append(b, sizeof address);
+  }
   if (!ok) arena.resize(offset);
   return ok;
 }
@@ -161,10 +188,10 @@ std::string_view SortedKeys::orderBytesIn(const std::string& arena, uint32_t off
 std::string_view SortedKeys::keyBytes(uint32_t offset) const {
   const std::string_view order = orderBytes(offset);
   const char* start = order.data() + order.size();
-  return {start, static_cast<size_t>(arena_.data() + entryEnd(offset) - start)};
+  return {start, static_cast<size_t>(arena_.data() + keyEnd(offset) - start)};
 }
 
-uint32_t SortedKeys::entryEnd(uint32_t offset) const {
+uint32_t SortedKeys::keyEnd(uint32_t offset) const {
   const std::string_view order = orderBytes(offset);
   const char* p = order.data() + order.size();
   for (bool numeric : shape_.keyNumeric) {
@@ -176,6 +203,17 @@ uint32_t SortedKeys::entryEnd(uint32_t offset) const {
     }
   }
   return static_cast<uint32_t>(p - arena_.data());
+}
+
+uint32_t SortedKeys::entryEnd(uint32_t offset) const {
+  return keyEnd(offset) + (shape_.addressFrom >= 0 ? sizeof(uint64_t) : 0);
+}
+
+uint64_t SortedKeys::addressOf(size_t i) const {
+  uint64_t address = 0;
+  if (shape_.addressFrom >= 0)
+    std::memcpy(&address, arena_.data() + keyEnd(order_[i]), sizeof address);
+  return address;
 }
 
 std::string SortedKeys::positionBytes(const std::vector<std::string>& values, int count) const {

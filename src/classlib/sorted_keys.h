@@ -29,6 +29,10 @@ struct KeyShape {
   std::vector<bool> descending;   // per order term
   std::vector<bool> keyNumeric;   // per key column
   std::vector<int> keyFrom;  // per key column: its column in the query (a term's, if one is it)
+  // The query's column with the row's place in the table (SQLite's rowid, PostgreSQL's ctid),
+  // -1 for none: a page's rows are read by their places, which then must be checked (a place
+  // can change: PostgreSQL gives a changed row a new one, a vacuum may move rows).
+  int addressFrom = -1;
 };
 
 class SortedKeys {
@@ -66,6 +70,14 @@ class SortedKeys {
   size_t firstFrom(const std::vector<std::string>& values, int count, bool inclusive) const;
   // The key-column values of entry i, as texts (numbers in their shortest form).
   std::vector<std::string> keyOf(size_t i) const;
+  // Entry i's key columns as the entries hold them, and a key's values (texts, numbers in
+  // decimal) in the same form: equal exactly when the keys are.
+  std::string_view encodedKeyOf(size_t i) const { return keyBytes(order_[i]); }
+  std::string encodedKey(const std::vector<std::string>& key) const { return encodeKey(key); }
+  // The place of entry i's row when the row was read (see KeyShape::addressFrom): SQLite's
+  // rowid, or PostgreSQL's block number times 65,536 plus the row's number in its block.
+  bool hasAddresses() const { return shape_.addressFrom >= 0; }
+  uint64_t addressOf(size_t i) const;
 
   // Drops the entries whose key columns hold one of `keys` (found through a hash table of the
   // entries by key, made on a thread of its own once the keys are built).
@@ -85,6 +97,7 @@ class SortedKeys {
   static std::string_view orderBytesIn(const std::string& arena, uint32_t offset);
   std::string_view orderBytes(uint32_t offset) const { return orderBytesIn(arena_, offset); }
   std::string_view keyBytes(uint32_t offset) const;
+  uint32_t keyEnd(uint32_t offset) const;
   uint32_t entryEnd(uint32_t offset) const;
   std::string positionBytes(const std::vector<std::string>& values, int count) const;
   std::string encodeKey(const std::vector<std::string>& key) const;

@@ -277,6 +277,15 @@ class BrowseView {
   // The rows of the keys, their values appended to `values`.
   std::string keyCondition(const std::vector<std::vector<std::string>>& keys,
                            std::vector<db::SqlValue>& values) const;
+  // The rows of sorted-key entries by their places in the table, their values appended.
+  std::string addressCondition(const SortedKeys& keys, const std::vector<size_t>& entries,
+                               std::vector<db::SqlValue>& values) const;
+  // Whether a batch holds the rows of the entries, each once, and no other.
+  bool sameRows(const SortedKeys& keys, const std::vector<size_t>& entries,
+                const std::vector<ViewRow>& batch) const;
+  // Reads the rows of the entries into `batch` (by their places, checked, else by key).
+  db::Status readEntries(const Plan& plan, const SortedKeys& keys,
+                         const std::vector<size_t>& entries, int dir, std::vector<ViewRow>& batch);
   // Hands the main table a statement of the view with its values (kept for lastStatement()).
   db::Status run(std::string statement, std::vector<db::SqlValue> values);
 

@@ -7,6 +7,7 @@
 
 #include "classlib/view.h"
 #include "classlib/view_keys.h"
+#include "db/database.h"
 #include "db/outside_writes.h"
 #include "db/row_changes.h"
 #include "runtime/fold.h"
@@ -124,6 +125,7 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
       logged.push_back(i);
     }
   // The terms, then the key columns that no term is (the primary key's tie-breakers are).
+  const bool sqlite = db::backend() == db::Backend::Sqlite;
   std::string select = "SELECT ";
   for (size_t i = 0; i < plan.terms.size(); ++i) select += (i ? ", " : "") + plan.terms[i].sql;
   std::vector<int> keyFrom;
@@ -139,6 +141,9 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
       select += ", " + sql;
     }
   }
+  // The row's place in the table last: a page reads its rows by it (readRowsByKeys).
+  const int addressFrom = columns;
+  select += ", " + main_.decl().name() + (sqlite ? ".rowid" : ".ctid");
   select += " FROM " + main_.decl().name();
   std::string where;  // the range, the filter's SQL part, the SQL condition
   for (const std::string& c : plan.conditions)
@@ -166,11 +171,14 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
       std::vector<db::SqlValue> values = plan.values;
       const std::string rows = keyCondition(keys, values);
       if (!keys.empty())
-        st = db::scanRows(select + " WHERE " + rows + (where.empty() ? "" : " AND " + where),
-                          values, [&](const db::ScanValue* values, int n) {
-                            ok = vk.keys->insert(values, n);
-                            return ok;
-                          });
+        // Kept prepared: its text is the same for as many rows written, which is mostly one.
+        st = db::scanRows(
+            select + " WHERE " + rows + (where.empty() ? "" : " AND " + where), values,
+            [&](const db::ScanValue* values, int n) {
+              ok = vk.keys->insert(values, n);
+              return ok;
+            },
+            db::ScanStatement::Kept);
       vk.keys->settle();
       if (st.ok() && ok) {
         vk.seen = last;
@@ -187,6 +195,7 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   }
   for (int c : cols) shape.keyNumeric.push_back(numericColumn(main_, c));
   shape.keyFrom = keyFrom;
+  shape.addressFrom = addressFrom;
   vk.keys.reset();
   vk.signature = signature;
   vk.seen = db::lastWriteTo(table);
@@ -209,6 +218,78 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   return vk.keys.get();
 }
 
+std::string BrowseView::addressCondition(const SortedKeys& keys, const std::vector<size_t>& entries,
+                                         std::vector<db::SqlValue>& values) const {
+  const std::string& table = main_.decl().name();
+  if (db::backend() == db::Backend::Sqlite) {
+    std::string s = table + ".rowid IN (";
+    for (size_t i = 0; i < entries.size(); ++i) {
+      db::SqlValue v;
+      v.kind = db::SqlValue::Kind::Integer;
+      v.integer = static_cast<long long>(keys.addressOf(entries[i]));
+      s += (i ? ", " : "") + placeholder(values, std::move(v));
+    }
+    return s + ")";
+  }
+  // One array of row places ("(block,n)"), so that the statement's text is the same whatever
+  // the rows; the server reads them straight from their blocks.
+  std::string array = "{";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const uint64_t a = keys.addressOf(entries[i]);
+    array +=
+        (i ? ",\"(" : "\"(") + std::to_string(a >> 16) + "," + std::to_string(a & 0xffff) + ")\"";
+  }
+  array += "}";
+  return table + ".ctid = ANY(" + placeholder(values, db::SqlValue::ofText(array)) + "::tid[])";
+}
+
+bool BrowseView::sameRows(const SortedKeys& keys, const std::vector<size_t>& entries,
+                          const std::vector<ViewRow>& batch) const {
+  if (batch.size() != entries.size()) return false;
+  std::vector<std::string_view> wanted;
+  wanted.reserve(entries.size());
+  for (size_t e : entries) wanted.push_back(keys.encodedKeyOf(e));
+  std::vector<size_t> beyond;  // the key's columns beyond the range, as the keys hold them
+  for (size_t i = 0; i < keyColumns().size(); ++i)
+    if (!inRange(keyColumns()[i])) beyond.push_back(i);
+  std::vector<std::string> got;
+  got.reserve(batch.size());
+  std::vector<std::string> parts(beyond.size());
+  for (const ViewRow& r : batch) {
+    for (size_t i = 0; i < beyond.size(); ++i) parts[i] = r.key[beyond[i]];
+    got.push_back(keys.encodedKey(parts));
+  }
+  std::sort(wanted.begin(), wanted.end());
+  std::sort(got.begin(), got.end());
+  return std::equal(wanted.begin(), wanted.end(), got.begin(), got.end());
+}
+
+db::Status BrowseView::readEntries(const Plan& plan, const SortedKeys& keys,
+                                   const std::vector<size_t>& entries, int dir,
+                                   std::vector<ViewRow>& batch) {
+  const int n = static_cast<int>(entries.size());
+  if (keys.hasAddresses()) {
+    std::vector<std::string> conditions = plan.conditions;
+    std::vector<db::SqlValue> values = plan.values;
+    conditions.push_back(addressCondition(keys, entries, values));
+    lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir, n),
+                      std::move(values)};
+    if (db::Status st = readBatch(plan, batch); !st.ok()) return st;
+    // Every row asked for, and no other: what reading them by key would have read.
+    if (sameRows(keys, entries, batch)) return db::Status::OK();
+    recycle(batch.begin(), batch.end());
+  }
+  // By key: a place no longer held the row it held when the keys were read, a row left the
+  // range or the filter, or the keys hold no places.
+  std::vector<std::vector<std::string>> byKey;
+  for (size_t e : entries) byKey.push_back(keys.keyOf(e));
+  std::vector<std::string> conditions = plan.conditions;
+  std::vector<db::SqlValue> values = plan.values;
+  conditions.push_back(keyCondition(byKey, values));
+  lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir, n), std::move(values)};
+  return readBatch(plan, batch);
+}
+
 std::optional<db::Status> BrowseView::readRowsByKeys(const Plan& plan, const Position& from,
                                                      int dir, int want, std::vector<ViewRow>& out) {
   SortedKeys* keys = keysFor(plan);
@@ -220,19 +301,14 @@ std::optional<db::Status> BrowseView::readRowsByKeys(const Plan& plan, const Pos
   else
     at = keys->firstFrom(from.values, from.count, dir > 0 ? from.inclusive : !from.inclusive);
   int limit = want;
+  std::vector<size_t> entries;
   while (want > 0) {
-    std::vector<std::vector<std::string>> batchKeys;
-    while (static_cast<int>(batchKeys.size()) < limit && (dir > 0 ? at < keys->size() : at > 0))
-      batchKeys.push_back(keys->keyOf(dir > 0 ? at++ : --at));
-    if (batchKeys.empty()) break;
-    std::vector<std::string> conditions = plan.conditions;
-    std::vector<db::SqlValue> values = plan.values;
-    conditions.push_back(keyCondition(batchKeys, values));
-    lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir,
-                                    static_cast<int>(batchKeys.size())),
-                      std::move(values)};
-    std::vector<ViewRow> batch;
-    if (db::Status st = readBatch(plan, batch); !st.ok()) return st;
+    entries.clear();
+    while (static_cast<int>(entries.size()) < limit && (dir > 0 ? at < keys->size() : at > 0))
+      entries.push_back(dir > 0 ? at++ : --at);
+    if (entries.empty()) break;
+    std::vector<ViewRow>& batch = batch_;
+    if (db::Status st = readEntries(plan, *keys, entries, dir, batch); !st.ok()) return st;
     if (db::Status st = admit(plan, batch, want, out); !st.ok()) return st;
     // Rows the per-row filter leaves out are read in growing batches.
     limit = plan.perRow.empty() ? want : std::min(std::max(want, limit * 2), 1024);

@@ -68,9 +68,15 @@ Status scanSqlite(void* handle, std::string_view statement, const std::vector<Sq
       ScanValue& v = values[i];
       switch (sqlite3_column_type(raw, i)) {
         case SQLITE_INTEGER:
+          v.kind = ScanValue::Kind::Number;
+          v.integer = sqlite3_column_int64(raw, i);
+          v.number = static_cast<double>(v.integer);
+          v.text = {};
+          break;
         case SQLITE_FLOAT:
           v.kind = ScanValue::Kind::Number;
           v.number = sqlite3_column_double(raw, i);
+          v.integer = 0;
           v.text = {};
           break;
         case SQLITE_TEXT:

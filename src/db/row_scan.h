@@ -20,6 +20,7 @@ struct ScanValue {
   };
   Kind kind = Kind::Null;
   double number = 0;
+  long long integer = 0;  // an integer's exact value (SQLite; 0 on PostgreSQL)
   std::string_view text;  // the value as the driver gave it (also for numbers on PostgreSQL)
 };
 

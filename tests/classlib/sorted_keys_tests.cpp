@@ -275,6 +275,10 @@ TEST_F(SortedKeysTest, WritesBetweenMovesAreSeen) {
        [&] {
          other.exec("UPDATE BRWT SET NOMBRE = 'a' WHERE ID = '" + pageIds(plain).at(1) + "'");
        }},
+      // No write, no commit of a write: but the rows are at other places in the table, where
+      // the keys found them before, and the places are read first.
+      {"another connection rewrites the table",
+       [&] { other.exec(tdb.backend() == db::Backend::Postgres ? "VACUUM FULL BRWT" : "VACUUM"); }},
       {"every row changed by a statement",
        [&] { ASSERT_TRUE(t.sql("UPDATE BRWT SET NUM = 100 - NUM").ok()); }},
       // A procedure's statement on a thread of its own, read before and after its commit.
