@@ -352,18 +352,22 @@ db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir,
   return db::Status::OK();
 }
 
-db::Status BrowseView::readBatch(const Plan& plan, std::vector<ViewRow>& batch) {
+db::Status BrowseView::readBatch(const Plan& plan, std::vector<ViewRow>& batch, std::string* mark) {
   batch.clear();
   if (db::Status st = main_.sql(lastStatement_.text, lastStatement_.values); !st.ok()) return st;
   // The whole batch is read before the hooks run, so that they may read other tables while
   // no statement of ours is open. Its rows are those of earlier pages, filled again.
   db::Status st;
   while ((st = main_.next()).ok()) {
-    if (main_.extraColumns().size() != plan.terms.size())
+    if (main_.extraColumns().size() != plan.terms.size() + (mark ? 1 : 0))
       return badRequest("the list's statement gave no order values: " + lastStatement());
     ViewRow& r = addSpareRow(batch);
     r.record.take(main_);
     main_.swapExtraColumns(r.orderValues);
+    if (mark) {
+      *mark = std::move(r.orderValues.back());
+      r.orderValues.pop_back();
+    }
     keyInto(r.key);
     r.shown.clear();
   }

@@ -262,8 +262,10 @@ class BrowseView {
   // index of the first row at or after `from` (rows.size() when none is).
   db::Status fillFrom(const Plan& plan, const Position& from, int size, int& firstAt);
   int locatorTerm(const Plan& plan) const;
-  // Runs the page statement in lastStatement_ and reads its rows with their order values.
-  db::Status readBatch(const Plan& plan, std::vector<ViewRow>& batch);
+  // Runs the page statement in lastStatement_ and reads its rows with their order values; with
+  // `mark`, the statement's last column is a mark of other connections' writes (the same in
+  // every row), kept there.
+  db::Status readBatch(const Plan& plan, std::vector<ViewRow>& batch, std::string* mark = nullptr);
   // Runs the fill hook and the per-row filter on the rows of a batch in turn, moving those that
   // pass into `out` until `want` is down to 0.
   db::Status admit(const Plan& plan, std::vector<ViewRow>& batch, int& want,
@@ -272,7 +274,8 @@ class BrowseView {
   // read as the database sorts it.
   std::optional<db::Status> readRowsByKeys(const Plan& plan, const Position& from, int dir,
                                            int want, std::vector<ViewRow>& out);
-  SortedKeys* keysFor(const Plan& plan);
+  // The keys of the order (nullptr: the database sorts); `built` tells they were read now.
+  SortedKeys* keysFor(const Plan& plan, bool& built);
   bool servedByIndex(const Plan& plan) const;
   // The rows of the keys, their values appended to `values`.
   std::string keyCondition(const std::vector<std::vector<std::string>>& keys,
@@ -283,9 +286,12 @@ class BrowseView {
   // Whether a batch holds the rows of the entries, each once, and no other.
   bool sameRows(const SortedKeys& keys, const std::vector<size_t>& entries,
                 const std::vector<ViewRow>& batch) const;
-  // Reads the rows of the entries into `batch` (by their places, checked, else by key).
+  // Reads the rows of the entries into `batch` (by their places, checked, else by key);
+  // `stale` when, with `checkMark`, the database tells of a commit to the table by another
+  // connection since the keys were read.
   db::Status readEntries(const Plan& plan, const SortedKeys& keys,
-                         const std::vector<size_t>& entries, int dir, std::vector<ViewRow>& batch);
+                         const std::vector<size_t>& entries, int dir, std::vector<ViewRow>& batch,
+                         bool checkMark, bool& stale);
   // Hands the main table a statement of the view with its values (kept for lastStatement()).
   db::Status run(std::string statement, std::vector<db::SqlValue> values);
 

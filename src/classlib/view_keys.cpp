@@ -93,7 +93,8 @@ std::string BrowseView::keyCondition(const std::vector<std::vector<std::string>>
   return s + ")";
 }
 
-SortedKeys* BrowseView::keysFor(const Plan& plan) {
+SortedKeys* BrowseView::keysFor(const Plan& plan, bool& built) {
+  built = false;
   if (!orderReplaced() || servedByIndex(plan)) {
     if (keys_) keys_->keys.reset();
     return nullptr;
@@ -108,9 +109,15 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   const std::string& table = main_.decl().name();
   // Other connections' writes (another user's, another program's on the same file) are not in
   // this process's log: when the database tells of a commit to the table by another connection
-  // since the keys were read, they are read again.
-  const std::string outside = db::outsideWriteMark(table);
-  if (vk.keys && (outside.empty() || outside != vk.outside)) vk.keys.reset();
+  // since the keys were read, they are read again. The page's statement reads the mark with
+  // its rows (readEntries) where the database gives it so; it is asked here before the keys
+  // are read, and before each page where it cannot.
+  vk.markSql = db::outsideWriteMarkSql(table);
+  std::string outside;
+  if (vk.keys && vk.markSql.empty()) {
+    outside = db::outsideWriteMark(table);
+    if (outside.empty() || outside != vk.outside) vk.keys.reset();
+  }
   // The usual read: the keys are those of this order and nothing was written since.
   if (vk.keys && vk.signature == signature && db::lastWriteTo(table) == vk.seen)
     return vk.keys.get();
@@ -198,6 +205,7 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
   shape.addressFrom = addressFrom;
   vk.keys.reset();
   vk.signature = signature;
+  if (!vk.markSql.empty() || outside.empty()) outside = db::outsideWriteMark(table);
   vk.seen = db::lastWriteTo(table);
   vk.outside = outside;
   auto keys = std::make_unique<SortedKeys>(std::move(shape), vk.limit);
@@ -215,6 +223,7 @@ SortedKeys* BrowseView::keysFor(const Plan& plan) {
     return nullptr;
   }
   vk.keys = std::move(keys);
+  built = true;
   return vk.keys.get();
 }
 
@@ -266,54 +275,84 @@ bool BrowseView::sameRows(const SortedKeys& keys, const std::vector<size_t>& ent
 
 db::Status BrowseView::readEntries(const Plan& plan, const SortedKeys& keys,
                                    const std::vector<size_t>& entries, int dir,
-                                   std::vector<ViewRow>& batch) {
+                                   std::vector<ViewRow>& batch, bool checkMark, bool& stale) {
   const int n = static_cast<int>(entries.size());
-  if (keys.hasAddresses()) {
+  // With the rows, the mark of other connections' commits, when the database gives it so.
+  const std::string& markSql = keys_->markSql;
+  std::string mark;
+  auto read = [&](std::string condition, std::vector<db::SqlValue> values) {
     std::vector<std::string> conditions = plan.conditions;
-    std::vector<db::SqlValue> values = plan.values;
-    conditions.push_back(addressCondition(keys, entries, values));
-    lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir, n),
+    conditions.push_back(std::move(condition));
+    lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir, n, markSql),
                       std::move(values)};
-    if (db::Status st = readBatch(plan, batch); !st.ok()) return st;
+    return readBatch(plan, batch, markSql.empty() ? nullptr : &mark);
+  };
+  // A mark that moved since the keys were read: the rows are read again after the keys.
+  auto moved = [&] {
+    if (!checkMark || markSql.empty()) return false;
+    if (batch.empty()) mark = db::outsideWriteMark(main_.decl().name());
+    return mark != keys_->outside;
+  };
+  if (keys.hasAddresses()) {
+    std::vector<db::SqlValue> values = plan.values;
+    std::string condition = addressCondition(keys, entries, values);
+    if (db::Status st = read(std::move(condition), std::move(values)); !st.ok()) return st;
+    stale = moved();
     // Every row asked for, and no other: what reading them by key would have read.
-    if (sameRows(keys, entries, batch)) return db::Status::OK();
+    if (stale || sameRows(keys, entries, batch)) return db::Status::OK();
     recycle(batch.begin(), batch.end());
   }
   // By key: a place no longer held the row it held when the keys were read, a row left the
   // range or the filter, or the keys hold no places.
   std::vector<std::vector<std::string>> byKey;
   for (size_t e : entries) byKey.push_back(keys.keyOf(e));
-  std::vector<std::string> conditions = plan.conditions;
   std::vector<db::SqlValue> values = plan.values;
-  conditions.push_back(keyCondition(byKey, values));
-  lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir, n), std::move(values)};
-  return readBatch(plan, batch);
+  std::string condition = keyCondition(byKey, values);
+  if (db::Status st = read(std::move(condition), std::move(values)); !st.ok()) return st;
+  stale = moved();
+  return db::Status::OK();
 }
 
 std::optional<db::Status> BrowseView::readRowsByKeys(const Plan& plan, const Position& from,
                                                      int dir, int want, std::vector<ViewRow>& out) {
-  SortedKeys* keys = keysFor(plan);
-  if (!keys) return std::nullopt;
-  // The next entry to take: going back, the entries before `at`.
-  size_t at = 0;
-  if (from.count == 0)
-    at = dir > 0 ? 0 : keys->size();
-  else
-    at = keys->firstFrom(from.values, from.count, dir > 0 ? from.inclusive : !from.inclusive);
-  int limit = want;
-  std::vector<size_t> entries;
-  while (want > 0) {
-    entries.clear();
-    while (static_cast<int>(entries.size()) < limit && (dir > 0 ? at < keys->size() : at > 0))
-      entries.push_back(dir > 0 ? at++ : --at);
-    if (entries.empty()) break;
-    std::vector<ViewRow>& batch = batch_;
-    if (db::Status st = readEntries(plan, *keys, entries, dir, batch); !st.ok()) return st;
-    if (db::Status st = admit(plan, batch, want, out); !st.ok()) return st;
-    // Rows the per-row filter leaves out are read in growing batches.
-    limit = plan.perRow.empty() ? want : std::min(std::max(want, limit * 2), 1024);
+  for (;;) {
+    bool built = false;
+    SortedKeys* keys = keysFor(plan, built);
+    if (!keys) return std::nullopt;
+    // The next entry to take: going back, the entries before `at`.
+    size_t at = 0;
+    if (from.count == 0)
+      at = dir > 0 ? 0 : keys->size();
+    else
+      at = keys->firstFrom(from.values, from.count, dir > 0 ? from.inclusive : !from.inclusive);
+    const size_t had = out.size();
+    int left = want, limit = want;
+    bool stale = false;
+    std::vector<size_t> entries;
+    while (left > 0 && !stale) {
+      entries.clear();
+      while (static_cast<int>(entries.size()) < limit && (dir > 0 ? at < keys->size() : at > 0))
+        entries.push_back(dir > 0 ? at++ : --at);
+      if (entries.empty()) break;
+      std::vector<ViewRow>& batch = batch_;
+      // Keys just read are as new as the mark they were read at: a commit since then shows at
+      // the next read, as it would have had it come a moment later.
+      if (db::Status st = readEntries(plan, *keys, entries, dir, batch, !built, stale); !st.ok())
+        return st;
+      if (stale) break;
+      if (db::Status st = admit(plan, batch, left, out); !st.ok()) return st;
+      // Rows the per-row filter leaves out are read in growing batches.
+      limit = plan.perRow.empty() ? left : std::min(std::max(left, limit * 2), 1024);
+    }
+    if (!stale) return db::Status::OK();
+    // Another connection committed to the table since the keys were read: the rows read from
+    // them go, and the keys are read again.
+    recycle(batch_.begin(), batch_.end());
+    batch_.clear();
+    recycle(out.begin() + static_cast<ptrdiff_t>(had), out.end());
+    out.resize(had);
+    keys_->keys.reset();
   }
-  return db::Status::OK();
 }
 
 }  // namespace classlib

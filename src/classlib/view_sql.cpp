@@ -57,9 +57,16 @@ std::string positionCondition(const std::vector<OrderTerm>& terms,
 }
 
 std::string pageStatement(const db::TableDecl& table, const std::vector<OrderTerm>& terms,
-                          const std::vector<std::string>& conditions, int dir, int limit) {
+                          const std::vector<std::string>& conditions, int dir, int limit,
+                          std::string_view extra) {
+  PageParts parts = pageParts(table, terms);
+  if (!extra.empty()) {
+    // The extra column goes after the terms, before FROM.
+    const std::string from = " FROM " + table.name();
+    parts.head.insert(parts.head.size() - from.size(), ", " + std::string(extra));
+  }
   std::string s;
-  writePageStatement(pageParts(table, terms), conditions, "", dir, limit, s);
+  writePageStatement(parts, conditions, "", dir, limit, s);
   return s;
 }
 

@@ -12,6 +12,9 @@ namespace db {
 
 namespace {
 
+// SQLite's data version as a text, the same in a statement of its own and as a column.
+constexpr const char* kSqliteMark = "(SELECT CAST(data_version AS TEXT) FROM pragma_data_version)";
+
 // Rows of a table's counters beyond this many are worth folding: the sum reads them all.
 constexpr long long kCounterRowsKept = 64;
 
@@ -40,44 +43,53 @@ void foldEndedSessions(detail::Session& s, const std::string& table) {
       soci::use(table, "t");
 }
 
-std::string postgresMark(detail::Session& s, std::string_view declared) {
-  if (!s.writeCounters) {
-    // Asked until the counters are there: a database made by an older build gets them at its
-    // next init.
-    int present = 0;
-    s.sql << "SELECT CASE WHEN to_regclass('" << detail::kWriteCounters
-          << "') IS NULL THEN 0 ELSE 1 END",
-        soci::into(present);
-    if (!present) return snapshotMark(s);
-    s.writeCounters = true;
-  }
-  // The server knows the table by its name in small letters.
+// Whether the database has the write counters; asked until it has: a database made by an
+// older build gets them at its next init.
+bool countersThere(detail::Session& s) {
+  if (s.writeCounters) return true;
+  int present = 0;
+  s.sql << "SELECT CASE WHEN to_regclass('" << detail::kWriteCounters
+        << "') IS NULL THEN 0 ELSE 1 END",
+      soci::into(present);
+  s.writeCounters = present != 0;
+  return s.writeCounters;
+}
+
+// The mark as an expression: the counts of the other sessions when the table has its trigger,
+// the snapshot otherwise. The server knows the table by its name in small letters; declared
+// names are letters, digits and underscores.
+std::string markExpression(std::string_view declared) {
   const std::string table = rt::lower(declared);
-  static const std::string query =
-      std::string(
-          "SELECT pg_backend_pid(), coalesce(sum(n) FILTER (WHERE pid <> pg_backend_pid()), "
-          "0), count(*), EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass($1) "
-          "AND tgname = 'pavrq_writes' AND tgenabled <> 'D') FROM ") +
-      detail::kWriteCounters + " WHERE tbl = $1";
+  const std::string w = detail::kWriteCounters;
+  return "(SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_trigger WHERE tgrelid = to_regclass('" +
+         table +
+         "') AND tgname = 'pavrq_writes' AND tgenabled <> 'D') THEN 'w' || pg_backend_pid() || "
+         "':' || (SELECT coalesce(sum(n), 0) FROM " +
+         w + " WHERE tbl = '" + table +
+         "' AND pid <> pg_backend_pid()) ELSE 's' || pg_current_snapshot()::text END)";
+}
+
+std::string postgresMark(detail::Session& s, std::string_view declared) {
+  if (!countersThere(s)) return snapshotMark(s);
+  const std::string table = rt::lower(declared);
+  const std::string query = "SELECT " + markExpression(declared) + ", (SELECT count(*) FROM " +
+                            detail::kWriteCounters + " WHERE tbl = '" + table + "')";
   for (int round = 0;; ++round) {
     std::string mark;
     long long rows = 0;
-    bool counted = false;
     const Status st = scanRows(
-        query, {SqlValue::ofText(table)},
+        query, {},
         [&](const ScanValue* v, int n) {
-          if (n < 4) return false;
-          mark = "w" + std::string(v[0].text) + ":" + std::string(v[1].text);
-          rows = static_cast<long long>(v[2].number);
-          counted = v[3].text == "t";
+          if (n < 2) return false;
+          mark = std::string(v[0].text);
+          rows = static_cast<long long>(v[1].number);
           return false;
         },
         ScanStatement::Kept);
     if (!st.ok()) return "";
-    if (!counted) return snapshotMark(s);
     // Folding writes: never inside the thread's own transaction, whose locks it would keep.
-    if (round > 0 || rows <= kCounterRowsKept || s.transactionDepth > 0 ||
-        !s.countersFolded.insert(table).second)
+    if (round > 0 || mark.empty() || mark.front() != 'w' || rows <= kCounterRowsKept ||
+        s.transactionDepth > 0 || !s.countersFolded.insert(table).second)
       return mark;
     foldEndedSessions(s, table);
   }
@@ -93,15 +105,27 @@ std::string outsideWriteMark(std::string_view table) {
     if (s->backend == Backend::Sqlite) {
       std::string version;
       const Status st = scanRows(
-          "PRAGMA data_version", {},
+          std::string("SELECT ") + kSqliteMark, {},
           [&](const ScanValue* v, int n) {
-            if (n > 0) version = std::to_string(static_cast<long long>(v[0].number));
+            if (n > 0) version = std::string(v[0].text);
             return false;
           },
           ScanStatement::Kept);
       return st.ok() ? version : "";
     }
     return postgresMark(*s, table);
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
+std::string outsideWriteMarkSql(std::string_view table) {
+  Status err;
+  detail::Session* s = detail::session(err);
+  if (!s) return "";
+  if (s->backend == Backend::Sqlite) return kSqliteMark;
+  try {
+    return countersThere(*s) ? markExpression(table) : "";
   } catch (const std::exception&) {
     return "";
   }

@@ -24,4 +24,10 @@ namespace db {
 // transaction that wrote moves, anywhere on the server, this session's own included.
 std::string outsideWriteMark(std::string_view table);
 
+// The same mark as an SQL expression (a text), for a statement that reads rows of the table to
+// give it as a column of every row: the rows and the mark are then of one snapshot, and the
+// mark costs no statement of its own. "" when it must be asked on its own (a PostgreSQL
+// database without the counters).
+std::string outsideWriteMarkSql(std::string_view table);
+
 }  // namespace db

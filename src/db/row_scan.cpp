@@ -53,12 +53,14 @@ Status scanSqlite(void* handle, std::string_view statement, const std::vector<Sq
     if (raw) sqlite3_finalize(raw);
     return refused(sqlite3_errmsg(h), statement);
   } else if (keep && !found) {
-    kept.cached = keep->add({std::string(statement), raw, "", true});
+    kept.cached = keep->add({std::string(statement), raw, "", true, {}});
   }
   // A statement of the cache stays; one prepared for this scan alone goes with it.
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> st(
       kept.cached ? nullptr : raw, [](sqlite3_stmt* s) { return sqlite3_finalize(s); });
-  if (Status err; !detail::bindValues(raw, bound, err)) return err;
+  if (Status err;
+      !detail::bindValues(raw, bound, err, kept.cached ? &kept.cached->valueOf : nullptr))
+    return err;
   const int n = sqlite3_column_count(raw);
   std::vector<ScanValue> values(n);
   int rc;
@@ -136,7 +138,7 @@ Status scanPostgres(PGconn* conn, std::string_view statement, const std::vector<
           PQprepare(conn, name.c_str(), text.c_str(), given, p.types.data()), PQclear);
       if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
         return refused(PQerrorMessage(conn), statement);
-      c = keep->statements->add({key, nullptr, name, false});
+      c = keep->statements->add({key, nullptr, name, false, {}});
     }
     raw = PQexecPrepared(conn, c->name.c_str(), given, p.params.data(), nullptr, nullptr, 0);
   } else {
