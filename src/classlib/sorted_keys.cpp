@@ -413,6 +413,50 @@ std::vector<std::string> SortedKeys::keyOf(size_t i) const {
   return key;
 }
 
+std::vector<std::string> SortedKeys::orderValuesOf(size_t i) const {
+  std::vector<std::string> values;
+  const std::string_view bytes = orderBytes(order_[i]);
+  size_t p = 0;
+  for (size_t t = 0; t < shape_.termNumeric.size(); ++t) {
+    const unsigned char flip = shape_.descending[t] ? 0xff : 0;
+    auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k] ^ flip); };
+    if (shape_.termNumeric[t]) {
+      // putOrderNumber read back.
+      uint64_t bits = 0;
+      for (int k = 0; k < 8; ++k) bits = bits << 8 | at(p + k);
+      p += 8;
+      bits = (bits >> 63) ? bits & ~(uint64_t{1} << 63) : ~bits;
+      char buf[64];
+      auto r = std::to_chars(buf, buf + sizeof buf, std::bit_cast<double>(bits));
+      values.emplace_back(buf, r.ptr);
+    } else {
+      // putOrderText read back: 0 255 is a zero byte, 0 0 the end.
+      std::string text;
+      for (; at(p) != 0 || at(p + 1) != 0; ++p) {
+        text.push_back(static_cast<char>(at(p)));
+        if (at(p) == 0) ++p;
+      }
+      p += 2;
+      values.push_back(std::move(text));
+    }
+  }
+  return values;
+}
+
+std::optional<size_t> SortedKeys::find(const std::vector<std::string>& key) {
+  awaitIndex();
+  if (slots_.empty()) return std::nullopt;
+  const std::string bytes = encodeKey(key);
+  for (size_t s = slotOf(bytes);; s = (s + 1) & (slots_.size() - 1)) {
+    const uint32_t v = slots_[s];
+    if (v == 0) return std::nullopt;
+    if (v == kErased || keyBytes(v - 1) != bytes) continue;
+    auto it = placeOf(v - 1);
+    if (it == order_.end()) return std::nullopt;
+    return static_cast<size_t>(it - order_.begin());
+  }
+}
+
 std::vector<uint32_t>::iterator SortedKeys::placeOf(uint32_t offset) {
   const std::string_view order = orderBytes(offset);
   auto it = std::partition_point(order_.begin(), order_.end(),

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,10 @@ class SortedKeys {
   size_t firstFrom(const std::vector<std::string>& values, int count, bool inclusive) const;
   // The key-column values of entry i, as texts (numbers in their shortest form).
   std::vector<std::string> keyOf(size_t i) const;
+  // The order values of entry i, as a position takes them (texts, numbers in their shortest
+  // form), and the entry of a key's values (nothing when none has them).
+  std::vector<std::string> orderValuesOf(size_t i) const;
+  std::optional<size_t> find(const std::vector<std::string>& key);
   // Entry i's key columns as the entries hold them, and a key's values (texts, numbers in
   // decimal) in the same form: equal exactly when the keys are.
   std::string_view encodedKeyOf(size_t i) const { return keyBytes(order_[i]); }

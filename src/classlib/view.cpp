@@ -530,30 +530,45 @@ db::Status BrowseView::readAround(int size, const std::vector<std::string>* wher
   if (size < 1) return badRequest("a page holds at least one row");
   const Plan plan = makePlan();
   const std::vector<std::string> key = bufferKey();
-  // The row's order values, computed by the database like those of every page.
-  std::vector<std::string> conditions;
-  const std::vector<int>& cols = keyColumns();
-  std::vector<db::SqlValue> values;
-  for (size_t i = 0; i < cols.size(); ++i)
-    conditions.push_back(columnTerm(cols[i], false).sql + " = " +
-                         placeholder(values, boundValue(key[i], numericColumn(main_, cols[i]))));
-  if (db::Status st =
-          run(pageStatement(main_.decl(), plan.terms, conditions, +1, 1), std::move(values));
-      !st.ok())
-    return st;
-  Position from;
-  db::Status st = main_.next();
-  if (st.ok()) {
-    from = Position{main_.extraColumns(), static_cast<int>(plan.terms.size()), true};
-  } else if (st.code() != db::Code::EndOfData) {
-    return st;
-  } else if (where && where->size() == plan.terms.size() && pageOrder_ == plan.orderBy) {
-    from = Position{*where, static_cast<int>(where->size()), true};
-  } else {
-    return readPage(Page::First, size);
-  }
+  const int n = static_cast<int>(plan.terms.size());
   int firstAt = 0;
-  if (db::Status fs = fillFrom(plan, from, size, firstAt); !fs.ok()) return fs;
+  // Through the sorted keys of an order no index serves the row's order values are in them,
+  // unless the keys were read again meanwhile (another connection's commit): then the
+  // database's, as for any other order.
+  for (bool byKeys = true;; byKeys = false) {
+    Position from;
+    std::optional<std::vector<std::string>> known;
+    if (byKeys) known = orderValuesInKeys(plan, key);
+    if (known) {
+      from = Position{std::move(*known), n, true};
+    } else {
+      // The row's order values, computed by the database like those of every page.
+      std::vector<std::string> conditions;
+      const std::vector<int>& cols = keyColumns();
+      std::vector<db::SqlValue> values;
+      for (size_t i = 0; i < cols.size(); ++i)
+        conditions.push_back(
+            columnTerm(cols[i], false).sql + " = " +
+            placeholder(values, boundValue(key[i], numericColumn(main_, cols[i]))));
+      if (db::Status st =
+              run(pageStatement(main_.decl(), plan.terms, conditions, +1, 1), std::move(values));
+          !st.ok())
+        return st;
+      db::Status st = main_.next();
+      if (st.ok()) {
+        from = Position{main_.extraColumns(), n, true};
+      } else if (st.code() != db::Code::EndOfData) {
+        return st;
+      } else if (where && where->size() == plan.terms.size() && pageOrder_ == plan.orderBy) {
+        from = Position{*where, static_cast<int>(where->size()), true};
+      } else {
+        return readPage(Page::First, size);
+      }
+    }
+    const uint64_t rereads = keysReadAgain();
+    if (db::Status fs = fillFrom(plan, from, size, firstAt); !fs.ok()) return fs;
+    if (!known || keysReadAgain() == rereads) break;
+  }
   const int found = find(key);
   located_ = found >= 0
                  ? found

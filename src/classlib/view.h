@@ -274,6 +274,12 @@ class BrowseView {
   // read as the database sorts it.
   std::optional<db::Status> readRowsByKeys(const Plan& plan, const Position& from, int dir,
                                            int want, std::vector<ViewRow>& out);
+  // The order values of the row with the primary key `key` as the sorted keys of the order
+  // hold them (nothing when the order keeps none, or they do not hold the row).
+  std::optional<std::vector<std::string>> orderValuesInKeys(const Plan& plan,
+                                                            const std::vector<std::string>& key);
+  // How many times a page found the sorted keys outdated by another connection's commit.
+  uint64_t keysReadAgain() const;
   // The keys of the order (nullptr: the database sorts); `built` tells they were read now.
   SortedKeys* keysFor(const Plan& plan, bool& built);
   bool servedByIndex(const Plan& plan) const;
@@ -283,9 +289,10 @@ class BrowseView {
   // The rows of sorted-key entries by their places in the table, their values appended.
   std::string addressCondition(const SortedKeys& keys, const std::vector<size_t>& entries,
                                std::vector<db::SqlValue>& values) const;
-  // Whether a batch holds the rows of the entries, each once, and no other.
-  bool sameRows(const SortedKeys& keys, const std::vector<size_t>& entries,
-                const std::vector<ViewRow>& batch) const;
+  // Puts a batch's rows in the order of the entries; false unless it holds the rows of the
+  // entries, each once, and no other.
+  bool inEntryOrder(const SortedKeys& keys, const std::vector<size_t>& entries,
+                    std::vector<ViewRow>& batch);
   // Reads the rows of the entries into `batch` (by their places, checked, else by key);
   // `stale` when, with `checkMark`, the database tells of a commit to the table by another
   // connection since the keys were read.
@@ -317,8 +324,9 @@ class BrowseView {
   std::unique_ptr<ViewKeys> keys_;  // the sorted keys of an order no index serves
 
   std::vector<ViewRow> rows_;
-  std::vector<ViewRow> batch_;  // the rows of one statement, before the hooks and the filter
-  std::vector<ViewRow> spare_;  // rows of earlier pages, filled again by later reads
+  std::vector<ViewRow> batch_;     // the rows of one statement, before the hooks and the filter
+  std::vector<ViewRow> arranged_;  // a batch read by sorted keys, put in their order
+  std::vector<ViewRow> spare_;     // rows of earlier pages, filled again by later reads
   std::vector<int> keyColumns_;
   OrderPlan orderPlan_;
   std::string pageOrder_;  // the order the page was read in; another order starts afresh

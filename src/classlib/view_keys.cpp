@@ -252,25 +252,37 @@ std::string BrowseView::addressCondition(const SortedKeys& keys, const std::vect
   return table + ".ctid = ANY(" + placeholder(values, db::SqlValue::ofText(array)) + "::tid[])";
 }
 
-bool BrowseView::sameRows(const SortedKeys& keys, const std::vector<size_t>& entries,
-                          const std::vector<ViewRow>& batch) const {
+bool BrowseView::inEntryOrder(const SortedKeys& keys, const std::vector<size_t>& entries,
+                              std::vector<ViewRow>& batch) {
   if (batch.size() != entries.size()) return false;
-  std::vector<std::string_view> wanted;
-  wanted.reserve(entries.size());
-  for (size_t e : entries) wanted.push_back(keys.encodedKeyOf(e));
   std::vector<size_t> beyond;  // the key's columns beyond the range, as the keys hold them
   for (size_t i = 0; i < keyColumns().size(); ++i)
     if (!inRange(keyColumns()[i])) beyond.push_back(i);
-  std::vector<std::string> got;
+  // The rows by their keys, in the form the entries hold them.
+  std::vector<std::pair<std::string, size_t>> got;
   got.reserve(batch.size());
   std::vector<std::string> parts(beyond.size());
-  for (const ViewRow& r : batch) {
-    for (size_t i = 0; i < beyond.size(); ++i) parts[i] = r.key[beyond[i]];
-    got.push_back(keys.encodedKey(parts));
+  for (size_t r = 0; r < batch.size(); ++r) {
+    for (size_t i = 0; i < beyond.size(); ++i) parts[i] = batch[r].key[beyond[i]];
+    got.emplace_back(keys.encodedKey(parts), r);
   }
-  std::sort(wanted.begin(), wanted.end());
   std::sort(got.begin(), got.end());
-  return std::equal(wanted.begin(), wanted.end(), got.begin(), got.end());
+  // Keys are unique: each entry finds its own row, or the batch is not theirs.
+  std::vector<size_t> from;
+  from.reserve(entries.size());
+  for (size_t e : entries) {
+    const std::string_view want = keys.encodedKeyOf(e);
+    auto it = std::lower_bound(got.begin(), got.end(), want,
+                               [](const auto& g, std::string_view k) { return g.first < k; });
+    if (it == got.end() || it->first != want) return false;
+    from.push_back(it->second);
+  }
+  std::vector<ViewRow>& arranged = arranged_;
+  arranged.clear();
+  for (size_t r : from) arranged.push_back(std::move(batch[r]));
+  batch.swap(arranged);
+  arranged.clear();
+  return true;
 }
 
 db::Status BrowseView::readEntries(const Plan& plan, const SortedKeys& keys,
@@ -280,10 +292,10 @@ db::Status BrowseView::readEntries(const Plan& plan, const SortedKeys& keys,
   // With the rows, the mark of other connections' commits, when the database gives it so.
   const std::string& markSql = keys_->markSql;
   std::string mark;
-  auto read = [&](std::string condition, std::vector<db::SqlValue> values) {
+  auto read = [&](std::string condition, std::vector<db::SqlValue> values, bool ordered) {
     std::vector<std::string> conditions = plan.conditions;
     conditions.push_back(std::move(condition));
-    lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir, n, markSql),
+    lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir, n, markSql, ordered),
                       std::move(values)};
     return readBatch(plan, batch, markSql.empty() ? nullptr : &mark);
   };
@@ -296,10 +308,12 @@ db::Status BrowseView::readEntries(const Plan& plan, const SortedKeys& keys,
   if (keys.hasAddresses()) {
     std::vector<db::SqlValue> values = plan.values;
     std::string condition = addressCondition(keys, entries, values);
-    if (db::Status st = read(std::move(condition), std::move(values)); !st.ok()) return st;
+    // The rows come in the order of the database's choosing and are put in the entries' order,
+    // which is the order's: the database need not sort them.
+    if (db::Status st = read(std::move(condition), std::move(values), false); !st.ok()) return st;
     stale = moved();
     // Every row asked for, and no other: what reading them by key would have read.
-    if (stale || sameRows(keys, entries, batch)) return db::Status::OK();
+    if (stale || inEntryOrder(keys, entries, batch)) return db::Status::OK();
     recycle(batch.begin(), batch.end());
   }
   // By key: a place no longer held the row it held when the keys were read, a row left the
@@ -308,9 +322,26 @@ db::Status BrowseView::readEntries(const Plan& plan, const SortedKeys& keys,
   for (size_t e : entries) byKey.push_back(keys.keyOf(e));
   std::vector<db::SqlValue> values = plan.values;
   std::string condition = keyCondition(byKey, values);
-  if (db::Status st = read(std::move(condition), std::move(values)); !st.ok()) return st;
+  if (db::Status st = read(std::move(condition), std::move(values), true); !st.ok()) return st;
   stale = moved();
   return db::Status::OK();
+}
+
+std::optional<std::vector<std::string>> BrowseView::orderValuesInKeys(
+    const Plan& plan, const std::vector<std::string>& key) {
+  bool built = false;
+  SortedKeys* keys = keysFor(plan, built);
+  if (!keys || key.size() != keyColumns().size()) return std::nullopt;
+  std::vector<std::string> parts;  // the key's columns beyond the range, as the keys hold them
+  for (size_t i = 0; i < key.size(); ++i)
+    if (!inRange(keyColumns()[i])) parts.push_back(key[i]);
+  const std::optional<size_t> at = keys->find(parts);
+  if (!at) return std::nullopt;
+  return keys->orderValuesOf(*at);
+}
+
+uint64_t BrowseView::keysReadAgain() const {
+  return keys_ ? keys_->readAgain : 0;
 }
 
 std::optional<db::Status> BrowseView::readRowsByKeys(const Plan& plan, const Position& from,
@@ -352,6 +383,7 @@ std::optional<db::Status> BrowseView::readRowsByKeys(const Plan& plan, const Pos
     recycle(out.begin() + static_cast<ptrdiff_t>(had), out.end());
     out.resize(had);
     keys_->keys.reset();
+    ++keys_->readAgain;
   }
 }
 

@@ -23,11 +23,12 @@ struct ViewKeys {
   size_t floor = kDefaultFloor;
   std::string signature;  // the order and the conditions the keys were read for
   std::unique_ptr<SortedKeys> keys;
-  uint64_t seen = 0;    // the last write to the table the keys follow
-  std::string outside;  // what the database had committed when they were read (outside_writes.h)
-  std::string markSql;  // the same question as a column of a page's statement, or ""
-  std::string refused;  // a signature whose keys would not fit, cannot be kept or
-                        // would be too few to be worth it
+  uint64_t seen = 0;       // the last write to the table the keys follow
+  std::string outside;     // what the database had committed when they were read (outside_writes.h)
+  std::string markSql;     // the same question as a column of a page's statement, or ""
+  uint64_t readAgain = 0;  // pages that found the keys outdated (another connection's commit)
+  std::string refused;     // a signature whose keys would not fit, cannot be kept or
+                           // would be too few to be worth it
 };
 
 }  // namespace classlib

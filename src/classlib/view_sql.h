@@ -35,11 +35,11 @@ std::string positionCondition(const std::vector<OrderTerm>& terms,
                               int dir, std::vector<db::SqlValue>& bound);
 
 // SELECT the table's columns, then every term (and `extra`, an expression, when given), WHERE
-// the conditions (joined by AND, empty ones left out) ORDER BY the terms in the direction,
-// LIMIT `limit`.
+// the conditions (joined by AND, empty ones left out) ORDER BY the terms in the direction
+// (unless `ordered` is false: the reader puts the rows in order), LIMIT `limit`.
 std::string pageStatement(const db::TableDecl& table, const std::vector<OrderTerm>& terms,
                           const std::vector<std::string>& conditions, int dir, int limit,
-                          std::string_view extra = {});
+                          std::string_view extra = {}, bool ordered = true);
 
 // What a page statement keeps while its order does: "SELECT <columns>, <terms> FROM T" and
 // the ORDER BY lists of both directions, made once per order instead of once per page.
