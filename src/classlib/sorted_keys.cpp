@@ -478,7 +478,9 @@ void SortedKeys::reindex(size_t slots) {
   slots_.assign(slots, 0);
   used_ = erased_ = 0;
   // Along the buffer, which reads it in order, rather than along the order.
+  size_t seen = 0;
   for (uint32_t offset = 0; offset < arena_.size(); offset = entryEnd(offset)) {
+    if ((++seen & 0xfff) == 0 && stopIndexing_.load(std::memory_order_relaxed)) return;
     if (arena_[offset] != kLive) continue;
     size_t s = slotOf(keyBytes(offset));
     while (slots_[s] != 0) s = (s + 1) & (slots_.size() - 1);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <future>
@@ -53,7 +54,11 @@ class SortedKeys {
                    const std::vector<db::SqlValue>& values, Outcome& outcome);
 
   size_t size() const { return order_.size(); }
-  ~SortedKeys() { awaitIndex(); }
+  // Keys that go stop the index being made for them rather than wait for it.
+  ~SortedKeys() {
+    stopIndexing_ = true;
+    awaitIndex();
+  }
   SortedKeys(const SortedKeys&) = delete;
   SortedKeys& operator=(const SortedKeys&) = delete;
 
@@ -119,6 +124,7 @@ class SortedKeys {
   std::vector<uint32_t> slots_;
   size_t used_ = 0, erased_ = 0;
   mutable std::future<void> indexing_;  // the index being made after a build
+  std::atomic<bool> stopIndexing_{false};
   void awaitIndex() const;
   void reindex(size_t slots);
   size_t slotOf(std::string_view key) const;
