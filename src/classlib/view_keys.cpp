@@ -1,8 +1,9 @@
 // A browse view in an order no index serves (UPPER() of a column, a column without an index)
 // keeps the sorted keys of the rows it selects for as long as the order, the range and the
 // filter stay: built once with one scan, followed through the table layer's writes, read again
-// after another connection's commit, and each page then read by key (docs/browse.md, "Orders no
-// index serves"). A range of few rows keeps none.
+// after another connection's commit to the table, and each page then read by the rows' places
+// in the table, checked against their keys (docs/browse.md, "Orders no index serves"). A range
+// of few rows keeps none.
 #include <algorithm>
 
 #include "classlib/view.h"

@@ -12,7 +12,7 @@
 namespace classlib {
 
 struct ViewKeys {
-  // The default bound, counted as a build takes it: about two million rows of a short text, a
+  // The default bound, counted as a build takes it: about 1.8 million rows of a short text, a
   // number and a code.
   static constexpr size_t kDefaultLimit = size_t{128} << 20;
   // Below this many rows the database sorts a page about as fast as the keys serve it, and
