@@ -293,11 +293,23 @@ db::Status BrowseView::readEntries(const Plan& plan, const SortedKeys& keys,
   // With the rows, the mark of other connections' commits, when the database gives it so.
   const std::string& markSql = keys_->markSql;
   std::string mark;
-  auto read = [&](std::string condition, std::vector<db::SqlValue> values, bool ordered) {
-    std::vector<std::string> conditions = plan.conditions;
-    conditions.push_back(std::move(condition));
-    lastStatement_ = {pageStatement(main_.decl(), plan.terms, conditions, dir, n, markSql, ordered),
-                      std::move(values)};
+  // The statement's parts, with the mark's column, made once per order and mark.
+  ViewKeys& vk = *keys_;
+  if (vk.partsFor != plan.orderBy || vk.partsMark != markSql) {
+    vk.parts = pageParts(main_.decl(), plan.terms);
+    if (!markSql.empty()) {
+      const std::string from = " FROM " + main_.decl().name();
+      vk.parts.head.insert(vk.parts.head.size() - from.size(), ", " + markSql);
+    }
+    vk.unordered = vk.parts;
+    vk.unordered.ordered = false;
+    vk.partsFor = plan.orderBy;
+    vk.partsMark = markSql;
+  }
+  auto read = [&](const std::string& condition, std::vector<db::SqlValue> values, bool ordered) {
+    writePageStatement(ordered ? vk.parts : vk.unordered, plan.conditions, condition, dir, n,
+                       lastStatement_.text);
+    lastStatement_.values = std::move(values);
     return readBatch(plan, batch, markSql.empty() ? nullptr : &mark);
   };
   // A mark that moved since the keys were read: the rows are read again after the keys.

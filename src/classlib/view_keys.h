@@ -8,6 +8,7 @@
 #include <string>
 
 #include "classlib/sorted_keys.h"
+#include "classlib/view_sql.h"
 
 namespace classlib {
 
@@ -27,8 +28,12 @@ struct ViewKeys {
   std::string outside;     // what the database had committed when they were read (outside_writes.h)
   std::string markSql;     // the same question as a column of a page's statement, or ""
   uint64_t readAgain = 0;  // pages that found the keys outdated (another connection's commit)
-  std::string refused;     // a signature whose keys would not fit, cannot be kept or
-                           // would be too few to be worth it
+  // A page's statement read by the keys, with the mark's column: sorted by the database (read by
+  // key) and not (read by the rows' places), for the order and mark they were made for.
+  PageParts parts, unordered;
+  std::string partsFor, partsMark;
+  std::string refused;  // a signature whose keys would not fit, cannot be kept or
+                        // would be too few to be worth it
 };
 
 }  // namespace classlib

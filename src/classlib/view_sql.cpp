@@ -57,17 +57,9 @@ std::string positionCondition(const std::vector<OrderTerm>& terms,
 }
 
 std::string pageStatement(const db::TableDecl& table, const std::vector<OrderTerm>& terms,
-                          const std::vector<std::string>& conditions, int dir, int limit,
-                          std::string_view extra, bool ordered) {
-  PageParts parts = pageParts(table, terms);
-  parts.ordered = parts.ordered && ordered;
-  if (!extra.empty()) {
-    // The extra column goes after the terms, before FROM.
-    const std::string from = " FROM " + table.name();
-    parts.head.insert(parts.head.size() - from.size(), ", " + std::string(extra));
-  }
+                          const std::vector<std::string>& conditions, int dir, int limit) {
   std::string s;
-  writePageStatement(parts, conditions, "", dir, limit, s);
+  writePageStatement(pageParts(table, terms), conditions, "", dir, limit, s);
   return s;
 }
 

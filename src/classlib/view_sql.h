@@ -34,12 +34,10 @@ std::string positionCondition(const std::vector<OrderTerm>& terms,
                               const std::vector<std::string>& values, int count, bool inclusive,
                               int dir, std::vector<db::SqlValue>& bound);
 
-// SELECT the table's columns, then every term (and `extra`, an expression, when given), WHERE
-// the conditions (joined by AND, empty ones left out) ORDER BY the terms in the direction
-// (unless `ordered` is false: the reader puts the rows in order), LIMIT `limit`.
+// SELECT the table's columns, then every term, WHERE the conditions (joined by AND, empty ones
+// left out) ORDER BY the terms in the direction, LIMIT `limit`.
 std::string pageStatement(const db::TableDecl& table, const std::vector<OrderTerm>& terms,
-                          const std::vector<std::string>& conditions, int dir, int limit,
-                          std::string_view extra = {}, bool ordered = true);
+                          const std::vector<std::string>& conditions, int dir, int limit);
 
 // What a page statement keeps while its order does: "SELECT <columns>, <terms> FROM T" and
 // the ORDER BY lists of both directions, made once per order instead of once per page.
