@@ -1,9 +1,15 @@
 #include "db/schema.h"
 
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "db/database.h"
 #include "db/detail/sql_text.h"
 #include "db/detail/write_counters.h"
 #include "db/fold.h"
+#include "db/row_scan.h"
 
 namespace db {
 
@@ -22,6 +28,39 @@ Status addMissingColumns(const TableDecl& d) {
                          detail::columnDefinition(*c, backend()));
         !st.ok())
       return st;
+  return Status::OK();
+}
+
+// A text column made by an older build may be narrower than declared since: PostgreSQL holds
+// it to its width, so it is widened (no rewrite of the rows). A column is never narrowed: the
+// values it holds may not fit. SQLite keeps any text whatever its column's declared width.
+Status widenGrownColumns(const TableDecl& d) {
+  if (backend() != Backend::Postgres) return Status::OK();
+  std::string table;
+  for (const char ch : d.name()) table += static_cast<char>(std::tolower(ch));
+  std::vector<std::pair<std::string, int>> widths;  // upper-cased name, width in the database
+  if (Status st = scanRows(
+          "SELECT upper(column_name), character_maximum_length FROM information_schema.columns "
+          "WHERE table_schema = current_schema() AND table_name = $1 "
+          "AND character_maximum_length IS NOT NULL",
+          {SqlValue::ofText(table)},
+          [&](const ScanValue* v, int) {
+            widths.emplace_back(std::string(v[0].text), static_cast<int>(v[1].number));
+            return true;
+          });
+      !st.ok())
+    return st;
+  for (const Column& c : d.columns()) {
+    if (c.type != Type::Text) continue;
+    std::string name;
+    for (const char ch : c.name) name += static_cast<char>(std::toupper(ch));
+    for (const auto& [column, width] : widths)
+      if (column == name && width < static_cast<int>(c.width))
+        if (Status st = exec("ALTER TABLE " + d.name() + " ALTER COLUMN " + c.name +
+                             " TYPE VARCHAR(" + std::to_string(c.width) + ") COLLATE \"C\"");
+            !st.ok())
+          return st;
+  }
   return Status::OK();
 }
 
@@ -53,8 +92,10 @@ Status createSchema(const std::vector<const TableDecl*>& tables) {
     for (size_t i = 0; i < statements.size(); ++i) {
       if (Status st = exec(statements[i]); !st.ok()) return st;
       // The table is there: before its indexes, the columns they may name.
-      if (i == 0)
+      if (i == 0) {
         if (Status st = addMissingColumns(*d); !st.ok()) return st;
+        if (Status st = widenGrownColumns(*d); !st.ok()) return st;
+      }
     }
     if (pg)
       if (Status st = exec(detail::writeCounterTrigger(*d)); !st.ok()) return st;
