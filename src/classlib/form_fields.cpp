@@ -46,4 +46,11 @@ std::string promptOf(const rt::Window& window, rt::ControlId id) {
   return field.use.size() > 1 && field.use[0] == '?' ? field.use.substr(1) : field.use;
 }
 
+std::string refusedValueText(const rt::Window& window, rt::ControlId id, std::string_view screen,
+                             std::string_view picture) {
+  const std::string hint = rt::refusalHint(screen, picture);
+  return "El valor del campo " + promptOf(window, id) + " no es válido" +
+         (hint.empty() ? "" : ". " + hint);
+}
+
 }  // namespace classlib

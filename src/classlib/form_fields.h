@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "runtime/window/window.h"
 
@@ -17,5 +18,10 @@ bool holdsNothing(const rt::Control& control);
 // labelled like the field plus ":Prompt", else the prompt right before it in window order,
 // else the control's own text (a check box), else its use label without the "?".
 std::string promptOf(const rt::Window& window, rt::ControlId id);
+
+// What the user is told of a value the field refuses: "El valor del campo Desde no es válido",
+// followed by the form `picture` expects of `screen` when it names one.
+std::string refusedValueText(const rt::Window& window, rt::ControlId id, std::string_view screen,
+                             std::string_view picture);
 
 }  // namespace classlib

@@ -82,10 +82,8 @@ Level FormManager::takeCompleted() {
   for (Component* c : components()) c->update();
   if (unparsed != rt::kNoControl) {
     const rt::Control& field = window_.at(unparsed);
-    const std::string hint = rt::refusalHint(field.screen, field.picture);
-    rt::message("El valor del campo " + promptOf(window_, unparsed) + " no es válido" +
-                    (hint.empty() ? "" : ". " + hint),
-                window_.title(), rt::Icon::Exclamation);
+    rt::message(refusedValueText(window_, unparsed, field.screen, field.picture), window_.title(),
+                rt::Icon::Exclamation);
     window_.select(unparsed);
     return Level::Notify;
   }

@@ -283,6 +283,9 @@ class BrowseView {
   // The keys of the order (nullptr: the database sorts); `built` tells they were read now.
   SortedKeys* keysFor(const Plan& plan, bool& built);
   bool servedByIndex(const Plan& plan) const;
+  // The places in keyColumns() of the key's columns beyond the range: with the range's
+  // conditions they name a row, and they are what a sorted key holds.
+  std::vector<size_t> keyPlacesBeyondRange() const;
   // The rows of the keys, their values appended to `values`.
   std::string keyCondition(const std::vector<std::vector<std::string>>& keys,
                            std::vector<db::SqlValue>& values) const;

@@ -68,11 +68,17 @@ bool BrowseView::servedByIndex(const Plan& plan) const {
   return false;
 }
 
+std::vector<size_t> BrowseView::keyPlacesBeyondRange() const {
+  std::vector<size_t> places;
+  for (size_t i = 0; i < keyColumns().size(); ++i)
+    if (!inRange(keyColumns()[i])) places.push_back(i);
+  return places;
+}
+
 std::string BrowseView::keyCondition(const std::vector<std::vector<std::string>>& keys,
                                      std::vector<db::SqlValue>& values) const {
   std::vector<int> cols;
-  for (int c : keyColumns())
-    if (!inRange(c)) cols.push_back(c);
+  for (size_t i : keyPlacesBeyondRange()) cols.push_back(keyColumns()[i]);
   if (cols.empty() || keys.empty()) return "";
   auto literal = [&](size_t i, const std::string& v) {
     return placeholder(values, boundValue(v, numericColumn(main_, cols[i])));
@@ -124,14 +130,10 @@ SortedKeys* BrowseView::keysFor(const Plan& plan, bool& built) {
     return vk.keys.get();
 
   // The key columns beyond the range: with the range's conditions they name a row.
+  const std::vector<int>& all = keyColumns();
+  const std::vector<size_t> logged = keyPlacesBeyondRange();  // also places in a logged key
   std::vector<int> cols;
-  std::vector<size_t> logged;  // their places in a key of the table layer's log
-  const std::vector<int> all = keyColumns();
-  for (size_t i = 0; i < all.size(); ++i)
-    if (!inRange(all[i])) {
-      cols.push_back(all[i]);
-      logged.push_back(i);
-    }
+  for (size_t i : logged) cols.push_back(all[i]);
   // The terms, then the key columns that no term is (the primary key's tie-breakers are).
   const bool sqlite = db::backend() == db::Backend::Sqlite;
   std::string select = "SELECT ";
@@ -256,9 +258,7 @@ std::string BrowseView::addressCondition(const SortedKeys& keys, const std::vect
 bool BrowseView::inEntryOrder(const SortedKeys& keys, const std::vector<size_t>& entries,
                               std::vector<ViewRow>& batch) {
   if (batch.size() != entries.size()) return false;
-  std::vector<size_t> beyond;  // the key's columns beyond the range, as the keys hold them
-  for (size_t i = 0; i < keyColumns().size(); ++i)
-    if (!inRange(keyColumns()[i])) beyond.push_back(i);
+  const std::vector<size_t> beyond = keyPlacesBeyondRange();
   // The rows by their keys, in the form the entries hold them.
   std::vector<std::pair<std::string, size_t>> got;
   got.reserve(batch.size());
@@ -346,8 +346,7 @@ std::optional<std::vector<std::string>> BrowseView::orderValuesInKeys(
   SortedKeys* keys = keysFor(plan, built);
   if (!keys || key.size() != keyColumns().size()) return std::nullopt;
   std::vector<std::string> parts;  // the key's columns beyond the range, as the keys hold them
-  for (size_t i = 0; i < key.size(); ++i)
-    if (!inRange(keyColumns()[i])) parts.push_back(key[i]);
+  for (size_t i : keyPlacesBeyondRange()) parts.push_back(key[i]);
   const std::optional<size_t> at = keys->find(parts);
   if (!at) return std::nullopt;
   return keys->orderValuesOf(*at);

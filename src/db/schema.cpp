@@ -1,6 +1,5 @@
 #include "db/schema.h"
 
-#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "db/detail/write_counters.h"
 #include "db/fold.h"
 #include "db/row_scan.h"
+#include "runtime/text.h"
 
 namespace db {
 
@@ -36,32 +36,26 @@ Status addMissingColumns(const TableDecl& d) {
 // values it holds may not fit. SQLite keeps any text whatever its column's declared width.
 Status widenGrownColumns(const TableDecl& d) {
   if (backend() != Backend::Postgres) return Status::OK();
-  std::string table;
-  for (const char ch : d.name()) table += static_cast<char>(std::tolower(ch));
-  std::vector<std::pair<std::string, int>> widths;  // upper-cased name, width in the database
-  if (Status st = scanRows(
-          "SELECT upper(column_name), character_maximum_length FROM information_schema.columns "
-          "WHERE table_schema = current_schema() AND table_name = $1 "
-          "AND character_maximum_length IS NOT NULL",
-          {SqlValue::ofText(table)},
-          [&](const ScanValue* v, int) {
-            widths.emplace_back(std::string(v[0].text), static_cast<int>(v[1].number));
-            return true;
-          });
-      !st.ok())
-    return st;
-  for (const Column& c : d.columns()) {
-    if (c.type != Type::Text) continue;
-    std::string name;
-    for (const char ch : c.name) name += static_cast<char>(std::toupper(ch));
-    for (const auto& [column, width] : widths)
-      if (column == name && width < static_cast<int>(c.width))
-        if (Status st = exec("ALTER TABLE " + d.name() + " ALTER COLUMN " + c.name +
-                             " TYPE VARCHAR(" + std::to_string(c.width) + ") COLLATE \"C\"");
-            !st.ok())
-          return st;
+  std::vector<std::pair<int, int>> narrower;  // column, width in the database
+  Status st = scanRows(
+      "SELECT column_name, character_maximum_length FROM information_schema.columns "
+      "WHERE table_schema = current_schema() AND table_name = $1 "
+      "AND character_maximum_length IS NOT NULL",
+      {SqlValue::ofText(rt::lower(d.name()))}, [&](const ScanValue* v, int) {
+        const int c = d.columnIndex(v[0].text);
+        const int width = static_cast<int>(v[1].number);
+        if (c >= 0 && d.columns()[c].type == Type::Text &&
+            width < static_cast<int>(d.columns()[c].width))
+          narrower.emplace_back(c, width);
+        return true;
+      });
+  for (const auto& [c, width] : narrower) {
+    if (!st.ok()) break;
+    const Column& column = d.columns()[c];
+    st = exec("ALTER TABLE " + d.name() + " ALTER COLUMN " + column.name + " TYPE VARCHAR(" +
+              std::to_string(column.width) + ") COLLATE \"C\"");
   }
-  return Status::OK();
+  return st;
 }
 
 }  // namespace

@@ -148,15 +148,6 @@ std::string wherePrimary(const TableDecl& d, size_t firstPlaceholder) {
 }
 }  // namespace
 
-std::string updateRow(const TableDecl& d) {
-  std::string s = "UPDATE " + d.name() + " SET ";
-  for (size_t i = 0; i < d.columns().size(); ++i) {
-    if (i) s += ", ";
-    s += d.columns()[i].name + " = " + placeholder(i);
-  }
-  return s + " WHERE " + wherePrimary(d, d.columns().size());
-}
-
 std::string updateColumns(const TableDecl& d, const std::vector<int>& columns) {
   std::string s = "UPDATE " + d.name() + " SET ";
   for (size_t i = 0; i < columns.size(); ++i) {

@@ -492,7 +492,7 @@ Status Table::rewrite(uint64_t columns, bool every) {
         in.push_back(decl_.columns()[i].type);
         src.push_back(static_cast<int>(i));
       }
-      const std::string text = every ? detail::updateRow(decl_) : detail::updateColumns(decl_, src);
+      const std::string text = detail::updateColumns(decl_, src);
       for (const KeyPart& kp : pk->parts) {
         in.push_back(decl_.columns()[kp.column].type);
         src.push_back(-1);

@@ -31,10 +31,8 @@ std::string selectOrdered(const TableDecl& d, const std::vector<int>& order,
                           const std::vector<bool>& descending, int dir,
                           const std::string& condition, int limit);
 std::string insertRow(const TableDecl& d);
-// UPDATE every column WHERE the primary key equals the inputs that follow the columns.
-std::string updateRow(const TableDecl& d);
-// UPDATE the given columns (in declaration order) WHERE the primary key equals the inputs that
-// follow them.
+// UPDATE the given columns (in declaration order; every column to rewrite a row) WHERE the
+// primary key equals the inputs that follow them.
 std::string updateColumns(const TableDecl& d, const std::vector<int>& columns);
 std::string deleteRow(const TableDecl& d);
 

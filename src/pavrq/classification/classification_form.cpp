@@ -163,9 +163,7 @@ Level ClassificationForm::takeBound(rt::Text<20>& bound, rt::ControlId field, rt
     const rt::Control* shown = window_.find(from ? "?LOC:FECHAD" : "?LOC:FECHAH");
     const std::string picture = shown ? shown->picture : "@d6.";
     if (!typedDate(bound.view(), picture, date)) {
-      const std::string hint = rt::refusalHint(bound.clipped(), picture);
-      rt::message("El valor del campo " + classlib::promptOf(window_, field) + " no es válido" +
-                      (hint.empty() ? "" : ". " + hint),
+      rt::message(classlib::refusedValueText(window_, field, bound.clipped(), picture),
                   window_.title(), rt::Icon::Exclamation);
       window_.select(field);
       return Level::Notify;

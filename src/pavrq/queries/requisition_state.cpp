@@ -109,14 +109,18 @@ bool StateTests::run(db::Table& table, const std::string& statement,
   return true;
 }
 
-bool StateTests::orderedFromQuotation(bool received) {
+bool StateTests::readOrderItemsOfQuotation() {
   auto& RQUZ = gxdata::RQUZ();
-  auto& OCPI = gxdata::OCPI();
   std::vector<db::SqlValue> values;
   const std::string statement =
       "SELECT * FROM OCPI WHERE OCPI.CNSCTZ = " + bound(values, RQUZ.CNSCTZ.view()) +
       " AND OCPI.ITEM_CTZ = " + bound(values, RQUZ.ITEM_CTZ.view()) + " ORDER BY OCPI.CNSCTZ";
-  if (!run(OCPI, statement, values)) return false;
+  return run(gxdata::OCPI(), statement, values);
+}
+
+bool StateTests::orderedFromQuotation(bool received) {
+  auto& OCPI = gxdata::OCPI();
+  if (!readOrderItemsOfQuotation()) return false;
   while (OCPI.next().ok()) {
     if (!received || OCPI.Q_RECIBIDA != 0) {
       OCPI.endStatement();
@@ -212,11 +216,7 @@ void StateTests::followUp(FollowUpForm form) {
     found = OCPI.set(OCPI.OCPILLAVE1, 2).ok() && OCPI.next().ok() && OCPI.CNSCTZ == RQUZ.CNSCTZ &&
             OCPI.ITEM_CTZ == RQUZ.ITEM_CTZ;
   } else {
-    std::vector<db::SqlValue> values;
-    const std::string statement =
-        "SELECT * FROM OCPI WHERE OCPI.CNSCTZ = " + bound(values, RQUZ.CNSCTZ.view()) +
-        " AND OCPI.ITEM_CTZ = " + bound(values, RQUZ.ITEM_CTZ.view()) + " ORDER BY OCPI.CNSCTZ";
-    if (run(OCPI, statement, values)) found = OCPI.next().ok();
+    if (readOrderItemsOfQuotation()) found = OCPI.next().ok();
     OCPI.endStatement();
   }
   if (!found) {

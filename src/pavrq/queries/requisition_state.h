@@ -101,6 +101,9 @@ class StateTests {
   // Whether some purchase-order item of the quotation item in RQUZ's buffer qualifies: any
   // one, or (received) one with a received quantity.
   bool orderedFromQuotation(bool received);
+  // Starts reading the order items of the quotation item in RQUZ's buffer into OCPI; false when
+  // the statement is refused.
+  bool readOrderItemsOfQuotation();
   bool refused(std::string_view statement, const db::Status& st);
   // Hands `table` the statement with its values bound (so that it is prepared once, whatever
   // the row); false when it is refused, which goes to the failure rule with its values written in.
