@@ -31,12 +31,14 @@ def row(name, ratio, goal, note=""):
 
 
 def gbench(binary, args=(), env=None, repetitions=5, min_time=0.05):
-    """Median real time (seconds) and counters by run name, from Google Benchmark's JSON."""
+    """Median real time (seconds) and counters by run name, from Google Benchmark's JSON. The
+    repetitions of all the runs are taken in random order, so that a contender and its anchor
+    meet the same load when the machine's load drifts."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         cmd = [os.path.join(build, "bench", binary), f"--benchmark_out={out.name}",
                "--benchmark_out_format=json", f"--benchmark_repetitions={repetitions}",
                "--benchmark_report_aggregates_only=true", f"--benchmark_min_time={min_time}",
-               *args]
+               "--benchmark_enable_random_interleaving=true", *args]
         run = subprocess.run(cmd, env={**os.environ, **(env or {})}, stdout=subprocess.DEVNULL,
                              stderr=subprocess.PIPE, text=True)
         try:
