@@ -17,8 +17,11 @@ namespace keoserv {
 
 // True when `user` may run `procedureName` of `application`; sets KEO::A_ADI, A_MOD, A_BOR and
 // A_VERONLY to the user's rights on it (all 0 when refused). Refused: an unknown or inactive
-// user, or one with neither a row of its own nor one of its group for the procedure.
-bool O_VERIFI(std::string user, std::string application, std::string procedureName);
+// user, or one with neither a row of its own nor one of its group for the procedure. With
+// `restrictionsFlag`, an allowed check also answers there what LEERSPR would for the procedure
+// (a window's start reads both).
+bool O_VERIFI(std::string user, std::string application, std::string procedureName,
+              std::string* restrictionsFlag = nullptr);
 
 // Character 1 is "1" when the control restrictions of the procedure are on; otherwise "0" or
 // blank. At least one character.

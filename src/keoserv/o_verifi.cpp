@@ -5,8 +5,9 @@
 
 namespace keoserv {
 
-bool O_VERIFI(std::string user, std::string application, std::string procedureName) {
-  const Access access = accessOf(user, application, procedureName);
+bool O_VERIFI(std::string user, std::string application, std::string procedureName,
+              std::string* restrictionsFlag) {
+  const Access access = accessOf(user, application, procedureName, restrictionsFlag);
   if (!access.status.ok())
     reportFailure("No se pudieron leer los derechos de " + procedureName, access.status);
   KEO::A_ADI = access.rights.A_ADI;

@@ -28,8 +28,9 @@ struct Access {
 
 // The access of `user` to `procedureName` of `application`, read without touching the KEO:
 // variables (O_VERIFI sets them from this). Procedure and application names compare ignoring
-// case.
+// case. With `restrictionsFlag`, an allowed access also gives the procedure's restrictions flag
+// there, as LEERSPR answers it, read with the rights.
 Access accessOf(const std::string& user, const std::string& application,
-                const std::string& procedureName);
+                const std::string& procedureName, std::string* restrictionsFlag = nullptr);
 
 }  // namespace keoserv

@@ -106,4 +106,35 @@ TEST_F(AccessTest, ATableThatCannotBeReadRefusesAndSaysSo) {
   EXPECT_EQ(KEO::A_ADI, 0);
 }
 
+TEST_F(AccessTest, TheRestrictionsFlagReadWithTheRightsIsLEERSPRs) {
+  ok(keoserv::setProcedureFlag("PAVRQ", "pavrq:FrmRQU", true));
+  ok(keoserv::setProcedureFlag("PAVRQ", "pavrq:SlcART", false));
+  struct FlagCase {
+    const char* user;
+    const char* procedure;
+  };
+  // Flag on, flag off, no flag row; the user's own row and the group's.
+  for (const FlagCase& c : {FlagCase{"ana", "PAVRQ:FRMRQU"}, FlagCase{"ana", "pavrq:SlcART"},
+                            FlagCase{"ana", "KEO045"}, FlagCase{"beto", "pavrq:FrmRQU"}}) {
+    SCOPED_TRACE(std::string(c.user) + " " + c.procedure);
+    std::string flag = "?";
+    EXPECT_TRUE(keoserv::O_VERIFI(c.user, "pavrq", c.procedure, &flag));
+    EXPECT_EQ(flag, keoserv::LEERSPR("PAVRQ", c.procedure));
+  }
+}
+
+TEST_F(AccessTest, AFlagThatCannotBeReadLeavesTheRightsAndIsToldAsTheFlags) {
+  ok(db::dropSchema({&keoserv::KPRF_decl()}));
+  rt::ScriptDisplay s;
+  s.answer(rt::Button::Ok);  // the error message of the flag
+  std::string flag = "?";
+  {
+    rt::ScopedDisplay use(s);
+    EXPECT_TRUE(keoserv::O_VERIFI("ana", "PAVRQ", "pavrq:FrmRQU", &flag));
+  }
+  EXPECT_TRUE(s.passed()) << s.report();
+  EXPECT_EQ(KEO::A_ADI, 1);
+  EXPECT_EQ(flag, " ");
+}
+
 }  // namespace

@@ -153,7 +153,9 @@ void FrameBase::addList(classlib::BrowseList& list, classlib::BrowseButtons butt
 
 bool FrameBase::checkAccess() {
   KEO::PROCESO = name_;
-  if (!keoserv::O_VERIFI(KEO::USUARIO.str(), KEO::APLICACION.str(), name_)) return false;
+  // The restrictions flag comes with the rights (one statement); the restrictions apply it.
+  if (!keoserv::O_VERIFI(KEO::USUARIO.str(), KEO::APLICACION.str(), name_, &restrictionsFlag_))
+    return false;
   add_ = KEO::A_ADI != 0;
   modify_ = KEO::A_MOD != 0;
   delete_ = KEO::A_BOR != 0;
@@ -204,7 +206,7 @@ classlib::Level FrameBase::applyFieldSettings(rt::Window& w, uint8_t request) {
 
 void FrameBase::applyRestrictions(rt::Window& w, uint8_t request) {
   controlList_.clear();
-  const bool on = at(keoserv::LEERSPR(KEO::APLICACION.str(), name_), kRestrictionsOn) == '1';
+  const bool on = at(restrictionsFlag_, kRestrictionsOn) == '1';
   for (const std::string& use : restrictable_) {
     keoserv::ControlEntry c;
     c.USO = use;

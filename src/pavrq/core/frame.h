@@ -104,6 +104,7 @@ class FrameBase {
   std::string name_;
   uint8_t rightsSum_ = 0;
   bool add_ = false, modify_ = false, delete_ = false;
+  std::string restrictionsFlag_;  // LEERSPR's answer, read with the rights
   std::vector<std::string> restrictable_;
   std::vector<keoserv::ControlEntry> controlList_;
   std::vector<keoserv::FieldEntry> fieldList_;

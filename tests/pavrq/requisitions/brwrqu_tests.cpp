@@ -397,11 +397,12 @@ TEST_F(BrwRQUBig, OpeningAndMovingReadAboutAPageOfEachListAndFiguresOnlyForTheIt
   // A page of requisitions, the ten items of the highlighted one, and for each item read its
   // stock (one row: the period's total) and its quantity on order (one row); highlighting a
   // row reads nothing more. In statements: a page each, and two per item shown; opening adds
-  // the frame's user, rights (the user's own, then the group's) and restrictions.
+  // the frame's one for the user, the rights (the user's own and the group's) and the
+  // restrictions flag.
   constexpr uint64_t kPage = 20, kItems = brwrqudata::kItemsPerRequisition;
   constexpr uint64_t kFigures = 2 * kItems;
   constexpr uint64_t kSlack = 5;  // the row that tells a page is the last, and the like
-  constexpr uint64_t kFrameStatements = 4;
+  constexpr uint64_t kFrameStatements = 1;
   struct Counts {
     uint64_t rows = 0, statements = 0;
   };
