@@ -5,6 +5,7 @@
 
 #include "classlib/view_keys.h"
 #include "db/literal.h"
+#include "db/read_snapshot.h"
 #include "runtime/text.h"
 
 namespace classlib {
@@ -327,6 +328,9 @@ BrowseView::Plan BrowseView::makePlan() {
 
 db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir, int want,
                                 std::vector<ViewRow>& out) {
+  // The page and what the fill hook reads for each of its rows (a figure or two a row) read one
+  // snapshot: one read transaction for them all instead of one each.
+  const db::ReadSnapshot snapshot;
   out.reserve(out.size() + want);
   if (std::optional<db::Status> st = readRowsByKeys(plan, from, dir, want, out)) return *st;
   Position pos = from;

@@ -113,6 +113,7 @@ Status connect(detail::Session& s, const std::string& cs) {
       if (path != ":memory:") {
         std::string mode;
         s.sql << "PRAGMA journal_mode = WAL", soci::into(mode);
+        s.wal = mode == "wal";
       }
       s.sql << "PRAGMA synchronous = NORMAL";
       // No memory map: the connection's own page cache keeps the pages a list reads again at
@@ -149,6 +150,12 @@ Session::~Session() {
   for (Table* t : copy) t->dropStatements();
   // The server forgets a connection's statements with it; SQLite's must be finalized first.
   if (statements) statements->clear(backend == Backend::Sqlite);
+  if (backend == Backend::Sqlite) finalizeSnapshotStatements(*this);
+}
+
+Session* existingSession() {
+  return threadSession && threadSession->generation == generation.load() ? threadSession.get()
+                                                                         : nullptr;
 }
 
 Session* session(Status& err) {
@@ -205,6 +212,9 @@ void countStatement() {
 
 void countWrite() {
   processWrites.fetch_add(1, std::memory_order_relaxed);
+  // A write never runs inside a read snapshot: it would have to upgrade a snapshot that may be
+  // older than another connection's commit.
+  endThisThreadsReadSnapshot();
 }
 
 }  // namespace detail

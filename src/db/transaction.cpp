@@ -36,6 +36,8 @@ void Transaction::begin(const std::vector<std::string>& names, int waitMs) {
     begun_ = Status(Code::BadRequest, "a transaction is already open on this thread");
     return;
   }
+  // The transaction reads what it sees as it begins, not a read snapshot's older view.
+  detail::endReadSnapshot(*s);
   if (Status f = FaultPlan::check(names, FaultOp::Begin); !f.ok()) {
     if (FaultPlan::takeDropRequest()) disconnectThisThread();
     begun_ = f;

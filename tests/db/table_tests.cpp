@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "db/read_snapshot.h"
 #include "db/schema.h"
 #include "db/transaction.h"
 #include "probe_table.h"
@@ -278,6 +279,48 @@ TEST_F(TableTest, RolledBackTransactionLeavesNothing) {
   ASSERT_TRUE(t.sql("SELECT COUNT(*) FROM PROBE").ok());
   ASSERT_TRUE(t.next().ok());
   EXPECT_EQ(t.CODE.str(), "2");
+}
+
+// A read snapshot never holds a write back: a write, and a transaction begun, inside one work
+// after another connection committed since the snapshot's first read, and see that commit.
+TEST_F(TableTest, WritesInsideAReadSnapshotSeeOtherConnectionsCommits) {
+  Probe t;
+  fill(t, 1);
+  auto count = [&t] {
+    EXPECT_TRUE(t.sql("SELECT COUNT(*) FROM PROBE").ok());
+    EXPECT_TRUE(t.next().ok());
+    return t.CODE.str();
+  };
+  auto otherConnectionInserts = [](const char* code) {
+    std::thread([code] {
+      Probe other;
+      other.clear();
+      other.CODE = code;
+      EXPECT_TRUE(other.insert().ok()) << other.lastStatus().text();
+      db::disconnectThisThread();
+    }).join();
+  };
+  {
+    const db::ReadSnapshot snapshot;
+    EXPECT_EQ(count(), "1");
+    otherConnectionInserts("OTHER1");
+    t.clear();
+    t.CODE = "OWN1";
+    ASSERT_TRUE(t.insert().ok()) << t.lastStatus().text();
+    EXPECT_EQ(count(), "3");
+  }
+  {
+    const db::ReadSnapshot snapshot;
+    EXPECT_EQ(count(), "3");
+    otherConnectionInserts("OTHER2");
+    db::Transaction tx({&t});
+    ASSERT_TRUE(tx.status().ok()) << tx.status().text();
+    t.clear();
+    t.CODE = "OWN2";
+    ASSERT_TRUE(t.insert().ok()) << t.lastStatus().text();
+    ASSERT_TRUE(tx.commit().ok());
+    EXPECT_EQ(count(), "5");
+  }
 }
 
 // While one thread holds a transaction over the table, a second writer waits about the given

@@ -43,12 +43,27 @@ struct Session {
   // counters of ended sessions this session has folded.
   bool writeCounters = false;
   std::unordered_set<std::string> countersFolded;
+  // SQLite: the database keeps a write-ahead log; a read snapshot (ReadSnapshot) is open, and
+  // the statements that begin and end one, prepared on first use.
+  bool wal = false;
+  bool snapshotOpen = false;
+  void* snapshotBegin = nullptr;
+  void* snapshotEnd = nullptr;
   ~Session();
 };
 
 // This thread's session, opened on first use (or after the database changed); nullptr with
 // the reason in `err` when there is no database or it cannot be reached.
 Session* session(Status& err);
+// This thread's session when it has one for the database open now; nullptr otherwise (none is
+// opened).
+Session* existingSession();
+
+// Ends the session's read snapshot, if one is open (read_snapshot.h): before a write or a
+// transaction, and when the outermost ReadSnapshot goes.
+void endReadSnapshot(Session& s);
+void endThisThreadsReadSnapshot();
+void finalizeSnapshotStatements(Session& s);
 
 // The driver's connection of a session opened with the "sqlite3" / "postgresql" backend.
 void* sqliteHandle(soci::session& sql);
