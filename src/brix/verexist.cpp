@@ -41,14 +41,14 @@ struct Period {
 bool latestPeriod(uint32_t shape, const std::vector<SqlValue>& values, Period& out) {
   thread_local std::unordered_map<uint32_t, std::string> texts;
   const std::string& text = brix::detail::shapedText(texts, shape, [](uint32_t s) {
-    return "SELECT SAI.ANO, SAI.MES, SUM(SAI.Q_INICIAL), SUM(SAI.EXIST) FROM SAI" + balances(s) +
+    return "SELECT SUM(SAI.Q_INICIAL), SUM(SAI.EXIST), SAI.ANO, SAI.MES FROM SAI" + balances(s) +
            " AND (SAI.ANO < $4 OR (SAI.ANO = $4 AND SAI.MES <= $5))"
            " GROUP BY SAI.ANO, SAI.MES ORDER BY SAI.ANO DESC, SAI.MES DESC LIMIT 1";
   });
-  auto& w = brix::detail::scratchWDUM();
+  auto& w = brix::detail::scratchSums();
   w.clear();
   if (!w.sql(text, values).ok() || !w.next().ok()) return false;
-  out = {w.CAMPO1.str(), w.CAMPO2.str(), w.fieldNumber(2), w.fieldNumber(3)};
+  out = {w.ANO.str(), w.MES.str(), w.SUM1, w.SUM2};
   while (w.next().ok()) {
   }
   return true;
