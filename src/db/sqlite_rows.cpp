@@ -115,6 +115,9 @@ bool SqliteRows::start(Session& s, std::string_view statement, const std::vector
   }
   auto* st = static_cast<sqlite3_stmt*>(stmt_);
   const bool readAhead = !sqlite3_stmt_readonly(st);
+  // A write the text did not tell (the table counted it a query) still never runs inside a
+  // read snapshot.
+  if (readAhead) endReadSnapshot(s);
   int rc = sqlite3_step(st);
   if (readAhead) {
     const int n = sqlite3_column_count(st);
