@@ -1,5 +1,6 @@
 #include "runtime/picture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -222,37 +223,92 @@ void roundTo(Decimal& d, int decimals) {
   d.fraction = digits.substr(digits.size() - n);
 }
 
-std::string groupThousands(const std::string& whole) {
-  std::string r;
-  for (size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) r += ',';
-    r += whole[i];
+// The number `whole`.`fraction` (decimal digits) laid out by the picture: rounded half away from
+// zero to its decimals, grouped, signed and justified; nullopt when it needs more than the
+// picture's width. The digits are worked on in place: a list lays out every number it shows.
+std::optional<std::string> layoutDigits(bool negative, std::string_view whole,
+                                        std::string_view fraction, const Picture& p) {
+  const auto n = static_cast<size_t>(p.decimals);
+  // One place in front for a carry, the whole digits, then exactly n fraction digits.
+  const size_t size = 1 + whole.size() + n;
+  char room[96];
+  std::string large;
+  char* d = size <= sizeof room ? room : (large.resize(size), large.data());
+  d[0] = '0';
+  std::copy(whole.begin(), whole.end(), d + 1);
+  const size_t kept = std::min(fraction.size(), n);
+  std::copy(fraction.begin(), fraction.begin() + static_cast<std::ptrdiff_t>(kept),
+            d + 1 + whole.size());
+  std::fill(d + 1 + whole.size() + kept, d + size, '0');
+  if (fraction.size() > n && fraction[n] >= '5') {
+    size_t i = size;
+    while (d[i - 1] == '9') d[--i] = '0';
+    ++d[i - 1];  // at worst the carry place
   }
-  return r;
-}
-
-// The number laid out by the picture; nullopt when it needs more than the picture's width.
-std::optional<std::string> layoutNumber(Decimal d, const Picture& p) {
-  roundTo(d, p.decimals);
-  const size_t firstDigit = d.whole.find_first_not_of('0');
-  d.whole = firstDigit == std::string::npos ? "0" : d.whole.substr(firstDigit);
-  if (isZero(d)) {
-    d.negative = false;  // no "-0.00"
+  // The whole part without leading zeros, "0" when it has no other digit.
+  const size_t wholeEnd = 1 + whole.size();
+  size_t first = 0;
+  while (first + 1 < wholeEnd && d[first] == '0') ++first;
+  const bool zero = std::all_of(d + first, d + size, [](char c) { return c == '0'; });
+  if (zero) {
+    negative = false;  // no "-0.00"
     if (p.blankWhenZero) return std::string(static_cast<size_t>(p.width), ' ');
   }
-  std::string body = p.grouping ? groupThousands(d.whole) : d.whole;
-  if (p.decimals > 0) body += "." + d.fraction;
-  const std::string sign = d.negative ? "-" : "";
+  const size_t wholeDigits = wholeEnd - first;
+  const size_t commas = p.grouping ? (wholeDigits - 1) / 3 : 0;
+  const size_t length = (negative ? 1 : 0) + wholeDigits + commas + (n > 0 ? 1 + n : 0);
   const auto width = static_cast<size_t>(p.width);
-  if (width == 0) return sign + body;
-  if (sign.size() + body.size() > width) return std::nullopt;
-  const size_t fill = width - sign.size() - body.size();
-  if (p.zeroFill) return sign + std::string(fill, '0') + body;
-  return std::string(fill, ' ') + sign + body;
+  if (width > 0 && length > width) return std::nullopt;
+  const size_t fill = width > length ? width - length : 0;
+  std::string out;
+  out.reserve(length + fill);
+  if (!p.zeroFill) out.append(fill, ' ');
+  if (negative) out += '-';
+  if (p.zeroFill) out.append(fill, '0');
+  for (size_t i = first; i < wholeEnd; ++i) {
+    if (i > first && commas > 0 && (wholeEnd - i) % 3 == 0) out += ',';
+    out += d[i];
+  }
+  if (n > 0) {
+    out += '.';
+    out.append(d + wholeEnd, n);
+  }
+  return out;
+}
+
+std::optional<std::string> layoutNumber(const Decimal& d, const Picture& p) {
+  return layoutDigits(d.negative, d.whole, d.fraction, p);
+}
+
+std::string numberDoesNotFit(const Picture& p) {
+  return std::string(static_cast<size_t>(p.width ? p.width : 1), '#');
 }
 
 std::string formatNumber(const Decimal& d, const Picture& p) {
-  return layoutNumber(d, p).value_or(std::string(static_cast<size_t>(p.width ? p.width : 1), '#'));
+  return layoutNumber(d, p).value_or(numberDoesNotFit(p));
+}
+
+// The same for a value: its digits are written into a buffer, not into a Decimal.
+std::string formatNumber(int64_t v, const Picture& p) {
+  // The magnitude as unsigned, which also holds that of the smallest int64_t.
+  const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  char buf[24];
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude);
+  const std::string_view digits(buf, static_cast<size_t>(res.ptr - buf));
+  return layoutDigits(v < 0, digits, {}, p).value_or(numberDoesNotFit(p));
+}
+
+// Shortest fixed notation that reads back as the same double (as decimalOf), v finite.
+std::string formatNumber(double v, const Picture& p) {
+  char buf[400];  // the largest double has 309 digits
+  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
+  if (res.ec != std::errc()) return formatNumber(Decimal{}, p);  // cannot happen: v is finite
+  const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+  const size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  return layoutDigits(std::signbit(v), whole, fraction, p).value_or(numberDoesNotFit(p));
 }
 
 // A number as typed: blanks around it, a sign, thousands separators, one decimal point.
@@ -342,17 +398,34 @@ std::string formatDate(int64_t day, const Picture& p) {
   if (day <= 0 || day > std::numeric_limits<Date>::max()) return "";
   const YMD v = ymdOf(static_cast<Date>(day));
   const DateForm& form = *dateForm(p.code);
-  const std::string year = form.yearDigits == 2 ? twoDigits(v.year % 100) : std::to_string(v.year);
-  const std::string sep = form.separated ? std::string(1, p.separator) : "";
+  // Written into a buffer: a list shows a date in every row.
+  char buf[32];
+  size_t n = 0;
+  auto two = [&](int x) {
+    buf[n++] = static_cast<char>('0' + x / 10 % 10);
+    buf[n++] = static_cast<char>('0' + x % 10);
+  };
+  auto year = [&] {
+    if (form.yearDigits == 2)
+      two(v.year % 100);
+    else
+      n = static_cast<size_t>(std::to_chars(buf + n, buf + sizeof buf, v.year).ptr - buf);
+  };
+  auto separator = [&] {
+    if (form.separated) buf[n++] = p.separator;
+  };
   switch (form.order) {
     case DateOrder::DayMonthYear:
-      return twoDigits(v.day) + sep + twoDigits(v.month) + sep + year;
+      two(v.day), separator(), two(v.month), separator(), year();
+      break;
     case DateOrder::MonthDayYear:
-      return twoDigits(v.month) + sep + twoDigits(v.day) + sep + year;
+      two(v.month), separator(), two(v.day), separator(), year();
+      break;
     case DateOrder::YearMonthDay:
+      year(), separator(), two(v.month), separator(), two(v.day);
       break;
   }
-  return year + sep + twoDigits(v.month) + sep + twoDigits(v.day);
+  return std::string(buf, n);
 }
 
 struct DigitGroup {
@@ -518,7 +591,7 @@ std::string format(std::string_view value, std::string_view picture) {
 std::string format(int64_t value, const Picture& p) {
   switch (p.kind) {
     case PictureKind::Number:
-      return formatNumber(decimalOf(value), p);
+      return formatNumber(value, p);
     case PictureKind::Date:
       return formatDate(value, p);
     case PictureKind::Time:
@@ -535,9 +608,8 @@ std::string format(int64_t value, const Picture& p) {
 std::string format(double value, const Picture& p) {
   switch (p.kind) {
     case PictureKind::Number:
-      if (!std::isfinite(value))
-        return std::string(static_cast<size_t>(p.width ? p.width : 1), '#');
-      return formatNumber(decimalOf(value), p);
+      if (!std::isfinite(value)) return numberDoesNotFit(p);
+      return formatNumber(value, p);
     case PictureKind::Date:
     case PictureKind::Time:
       if (auto v = toInt32(value)) return format(int64_t{*v}, p);
