@@ -35,7 +35,7 @@ BrowseList::BrowseList(WindowManager& manager, std::string_view listUse, BrowseV
     : manager_(manager), view_(view), list_(manager.window().idOf(listUse)) {
   // A list control the window does not have is a mistake in the procedure's window.
   assert(list_ != rt::kNoControl && "the browse's list control is not in the window");
-  view_.setCapture([this](ViewRow& row) { row.shown = cells(); });
+  view_.setCapture([this](ViewRow& row) { cells(row.shown); });
 }
 
 rt::ListModel& BrowseList::model() {
@@ -56,11 +56,13 @@ void BrowseList::setEntryLocator(std::string_view entryUse) {
   entryLocator_ = manager_.window().idOf(entryUse);
 }
 
-std::vector<std::string> BrowseList::cells() {
+void BrowseList::cells(std::vector<std::string>& out) {
   // The view's own row names answer its main table's fields first, so those are read straight
   // from the buffer; a resolver of the procedure's may answer any name its own way.
-  if (names_) return cells_.row(model().columns, nullptr, *names_);
-  return cells_.row(model().columns, &view_.table(), view_.names());
+  if (names_)
+    cells_.row(model().columns, nullptr, *names_, out);
+  else
+    cells_.row(model().columns, &view_.table(), view_.names(), out);
 }
 
 void BrowseList::takeRow(int index) {

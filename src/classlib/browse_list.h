@@ -136,7 +136,8 @@ class BrowseList : public Component {
   db::Status show(db::Status read, int row);
   int rowCount() const;
   int locatedRow() const;
-  std::vector<std::string> cells();
+  // The cells of the row in the buffer, written over `out` (its strings keep their room).
+  void cells(std::vector<std::string>& out);
   void takeRow(int index);
   // Runs the child on the highlighted row under `request` (change or delete).
   Level runOnRow(uint8_t request);

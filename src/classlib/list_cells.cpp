@@ -16,6 +16,7 @@ void ListCells::lookUp(const std::vector<rt::Column>& columns, const db::Table* 
   if (same()) return;
   main_ = main;
   sources_.clear();
+  sources_.reserve(columns.size());
   for (const rt::Column& c : columns) {
     Source s{c.field, c.picture, rt::upper(c.field), rt::readPicture(c.picture)};
     if (main && !c.field.empty()) s.column = labelColumn(*main, s.name);
@@ -41,13 +42,11 @@ std::string ListCells::cell(const Source& s, const db::Table* main, rt::expr::Re
                : rt::format(v->number(), s.parsed);
 }
 
-std::vector<std::string> ListCells::row(const std::vector<rt::Column>& columns,
-                                        const db::Table* main, rt::expr::Resolver& names) {
+void ListCells::row(const std::vector<rt::Column>& columns, const db::Table* main,
+                    rt::expr::Resolver& names, std::vector<std::string>& out) {
   lookUp(columns, main);
-  std::vector<std::string> out;
-  out.reserve(sources_.size());
-  for (const Source& s : sources_) out.push_back(cell(s, main, names));
-  return out;
+  out.resize(sources_.size());
+  for (size_t i = 0; i < sources_.size(); ++i) out[i] = cell(sources_[i], main, names);
 }
 
 }  // namespace classlib

@@ -19,10 +19,11 @@ namespace classlib {
 
 class ListCells {
  public:
-  // The row's cells. `main` is the table whose fields `names` answers first (the view's row
-  // names), or nullptr when `names` may answer anything otherwise (a procedure's own resolver).
-  std::vector<std::string> row(const std::vector<rt::Column>& columns, const db::Table* main,
-                               rt::expr::Resolver& names);
+  // The row's cells into `out`, one a column. `main` is the table whose fields `names` answers
+  // first (the view's row names), or nullptr when `names` may answer anything otherwise (a
+  // procedure's own resolver).
+  void row(const std::vector<rt::Column>& columns, const db::Table* main, rt::expr::Resolver& names,
+           std::vector<std::string>& out);
 
  private:
   struct Source {
