@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "runtime/window/binding.h"
 #include "runtime/window/control_id.h"
 #include "runtime/window/event.h"
+#include "runtime/window/key_set.h"
 
 namespace rt {
 
@@ -132,7 +132,7 @@ struct Control {
   bool readOnly = false;
   std::string tip;
   Rect rect;
-  std::set<int> alertKeys;  // keys this control reports besides the window's
+  KeySet alertKeys;  // keys this control reports besides the window's
 
   std::string trueValue = "1", falseValue;  // check boxes
   std::vector<DropEntry> entries;           // drop lists

@@ -6,7 +6,6 @@
 #include <deque>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,7 +114,7 @@ class Window {
   std::string title_;
   std::vector<std::unique_ptr<Control>> controls_;  // index = handle - 1; null once destroyed
   ControlId focus_ = kNoControl;
-  std::set<int> alertKeys_;
+  KeySet alertKeys_;
   std::deque<Event> posted_;
   int timer_ = 0;
   bool opened_ = false;
