@@ -1,7 +1,7 @@
 #include "pavrq/core/procedure.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 #include "runtime/text.h"
 
@@ -27,15 +27,18 @@ void registerProcedure(Registered r) {
 
 namespace detail {
 
-std::vector<std::string> missingLabels(const std::vector<std::string>& defined,
-                                       const std::vector<std::string>& named) {
+std::vector<std::string> missingLabels(const std::vector<std::string_view>& defined,
+                                       const std::vector<std::string_view>& named) {
   std::vector<std::string> problems;
-  std::set<std::string> seen;
-  for (const std::string& use : defined)
-    if (!seen.insert(use).second) problems.push_back(use + " (defined twice)");
-  for (const std::string& use : named)
+  // Every window checks its labels as it opens: the labels are looked at where the
+  // declaration holds them, not copied.
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(defined.size());
+  for (std::string_view use : defined)
+    if (!seen.insert(use).second) problems.push_back(std::string(use) + " (defined twice)");
+  for (std::string_view use : named)
     if (!seen.count(use) && std::find(problems.begin(), problems.end(), use) == problems.end())
-      problems.push_back(use);
+      problems.emplace_back(use);
   return problems;
 }
 

@@ -8,9 +8,11 @@
 // references to the procedure's record buffers and variables.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classlib/browse_list.h"
@@ -169,17 +171,18 @@ struct Registration {
 // ----- The label check, as data. -----
 
 namespace detail {
-std::vector<std::string> missingLabels(const std::vector<std::string>& defined,
-                                       const std::vector<std::string>& named);
+std::vector<std::string> missingLabels(const std::vector<std::string_view>& defined,
+                                       const std::vector<std::string_view>& named);
 }  // namespace detail
 
 template <class Vars>
 std::vector<std::string> labelProblems(const Declaration<Vars>& d) {
-  std::vector<std::string> defined, named;
+  std::vector<std::string_view> defined, named;
+  std::deque<std::string> prompts;  // the prompts' labels, which the declaration does not hold
   for (const ControlDecl<Vars>& c : d.controls) {
     defined.push_back(c.use);
     if (c.kind == SpecKind::Entry || c.kind == SpecKind::Memo || c.kind == SpecKind::DropList)
-      defined.push_back(c.use + ":Prompt");
+      defined.push_back(prompts.emplace_back(c.use + ":Prompt"));
     if (!c.parent.empty()) named.push_back(c.parent);
   }
   for (const ListDecl<Vars>& l : d.lists) {
