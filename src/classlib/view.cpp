@@ -1,6 +1,7 @@
 #include "classlib/view.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "classlib/view_keys.h"
@@ -329,8 +330,10 @@ BrowseView::Plan BrowseView::makePlan() {
 db::Status BrowseView::readRows(const Plan& plan, const Position& from, int dir, int want,
                                 std::vector<ViewRow>& out) {
   // The page and what the fill hook reads for each of its rows (a figure or two a row) read one
-  // snapshot: one read transaction for them all instead of one each.
-  const db::ReadSnapshot snapshot;
+  // snapshot: one read transaction for them all instead of one each. A page without the hook
+  // is a statement or two, which a snapshot of their own would not make cheaper.
+  std::optional<db::ReadSnapshot> snapshot;
+  if (fill_) snapshot.emplace();
   out.reserve(out.size() + want);
   if (std::optional<db::Status> st = readRowsByKeys(plan, from, dir, want, out)) return *st;
   Position pos = from;
