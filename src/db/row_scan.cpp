@@ -199,8 +199,11 @@ std::vector<std::string> slices(detail::Session& s, std::string_view table, int 
   try {
     if (s.backend == Backend::Sqlite) {
       soci::indicator i1 = soci::i_null, i2 = soci::i_null;
-      s.sql << "SELECT MIN(rowid), MAX(rowid) FROM " + name, soci::into(first, i1),
-          soci::into(last, i2);
+      // Each bound in a query of its own: MIN and MAX together read the whole table, each alone
+      // one end of it.
+      s.sql << "SELECT (SELECT MIN(rowid) FROM " + name + "), (SELECT MAX(rowid) FROM " + name +
+                   ")",
+          soci::into(first, i1), soci::into(last, i2);
       if (i1 == soci::i_null || i2 == soci::i_null) last = -1;
     } else {
       s.sql << "SELECT pg_relation_size('" + name + "') / current_setting('block_size')::int",
