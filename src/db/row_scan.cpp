@@ -63,9 +63,12 @@ Status scanSqlite(void* handle, std::string_view statement, const std::vector<Sq
     return err;
   const int n = sqlite3_column_count(raw);
   std::vector<ScanValue> values(n);
+  // Counted here and added once: the parts' counts lie side by side, and a write per row to
+  // the cache line their threads share slowed every part.
+  uint64_t read = 0;
   int rc;
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-    ++rows;
+    ++read;
     for (int i = 0; i < n; ++i) {
       ScanValue& v = values[i];
       switch (sqlite3_column_type(raw, i)) {
@@ -98,6 +101,7 @@ Status scanSqlite(void* handle, std::string_view statement, const std::vector<Sq
     }
     if (!each(values.data(), n)) break;
   }
+  rows += read;
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return refused(sqlite3_errmsg(h), statement);
   return Status::OK();
 }
