@@ -241,7 +241,12 @@ namespace detail {
 void configureSqlite() {
   // Only possible before the library starts; a later call is refused and changes nothing.
   static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  // A connection is its thread's alone (detail::session), with its statements: the lock the
+  // library takes around every call on a connection (each value of each row read) guards
+  // nothing here.
+  static const int alone = sqlite3_config(SQLITE_CONFIG_MULTITHREAD);
   (void)once;
+  (void)alone;
 }
 }  // namespace detail
 

@@ -80,7 +80,8 @@ Status fromDriver(const std::exception& e);
 void countRowsRead(uint64_t n);
 
 // Sets up the SQLite library for the process before its first connection: without the count of
-// the memory every connection takes, connections on several threads share no lock.
+// the memory every connection takes, connections on several threads share no lock, and a
+// connection, used by its own thread alone, takes none of its own.
 void configureSqlite();
 void countStatement();
 void countWrite();
