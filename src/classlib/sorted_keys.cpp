@@ -5,9 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
-#include <deque>
 #include <functional>
-#include <future>
 #include <utility>
 
 namespace classlib {
@@ -115,21 +113,6 @@ int sign(int c) {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-// The first 16 order bytes as two numbers: most comparisons of the sort end there.
-struct Sorting {
-  uint64_t high;
-  uint64_t low;
-  uint32_t offset;
-};
-
-uint64_t bigEndian(std::string_view s, size_t from) {
-  unsigned char b[8] = {};
-  if (from < s.size()) std::memcpy(b, s.data() + from, std::min<size_t>(8, s.size() - from));
-  uint64_t v = 0;
-  for (unsigned char c : b) v = (v << 8) | c;
-  return v;
-}
-
 }  // namespace
 
 bool SortedKeys::append(std::string& arena, const db::ScanValue* values, int count) const {
@@ -212,7 +195,7 @@ uint32_t SortedKeys::entryEnd(uint32_t offset) const {
 uint64_t SortedKeys::addressOf(size_t i) const {
   uint64_t address = 0;
   if (shape_.addressFrom >= 0)
-    std::memcpy(&address, arena_.data() + keyEnd(order_[i]), sizeof address);
+    std::memcpy(&address, arena_.data() + keyEnd(entry(i)), sizeof address);
   return address;
 }
 
@@ -238,149 +221,11 @@ std::string SortedKeys::encodeKey(const std::vector<std::string>& key) const {
   return out;
 }
 
-// A part of the rows as the scan reads them: its entries and their sort, done by a thread of
-// its own while the scan reads on.
-struct SortedKeys::Run {
-  std::string arena;
-  std::vector<Sorting> sorting;
-  std::future<void> sorted;
-};
-
-db::Status SortedKeys::build(std::string_view table, std::string_view select,
-                             std::string_view where, const std::vector<db::SqlValue>& values,
-                             Outcome& outcome) {
-  awaitIndex();
-  slots_.clear();
-  arena_.clear();
-  order_.clear();
-  unused_ = 0;
-  // Each row also takes its place in the order, and its 24 sort bytes while the build runs.
-  constexpr size_t kPerRow = sizeof(uint32_t) + sizeof(Sorting);
-  constexpr size_t kRunRows = size_t{1} << 17;
-  constexpr int kParts = 4;
-  std::vector<std::deque<Run>> scanned(kParts);
-  std::atomic<size_t> used{0};
-  struct alignas(64) Tally {  // a part's bytes and rows not yet added, on a line of its own
-    size_t bytes = 0, rows = 0;
-  };
-  std::vector<Tally> counted(kParts);
-  std::atomic<int> refusal{0};  // 1: a value of another kind, 2: over the bound
-  auto sortRun = [](Run& run) {
-    run.sorted = std::async(std::launch::async, [&run] {
-      std::sort(run.sorting.begin(), run.sorting.end(), [&](const Sorting& a, const Sorting& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        return orderBytesIn(run.arena, a.offset) < orderBytesIn(run.arena, b.offset);
-      });
-    });
-  };
-  db::Status st = db::scanRowsInParts(
-      table, select, where, values, kParts, [&](int part, const db::ScanValue* values, int count) {
-        std::deque<Run>& runs = scanned[part];
-        if (runs.empty() || runs.back().sorting.size() == kRunRows) {
-          if (!runs.empty()) sortRun(runs.back());
-          runs.emplace_back();
-          runs.back().sorting.reserve(kRunRows);
-        }
-        Run& run = runs.back();
-        const size_t before = run.arena.size();
-        if (!append(run.arena, values, count)) {
-          refusal = 1;
-          return false;
-        }
-        const auto offset = static_cast<uint32_t>(before);
-        const std::string_view order = orderBytesIn(run.arena, offset);
-        run.sorting.push_back({bigEndian(order, 0), bigEndian(order, 8), offset});
-        // The bound is checked every 1,024 rows of a part, so that parts share no counter per row.
-        Tally& mine = counted[part];
-        mine.bytes += run.arena.size() - before + kPerRow;
-        if (++mine.rows < 1024) return true;
-        mine.rows = 0;
-        if (refusal.load(std::memory_order_relaxed)) return false;
-        if (used.fetch_add(std::exchange(mine.bytes, 0)) > limit_) {
-          int none = 0;
-          refusal.compare_exchange_strong(none, 2);
-          return false;
-        }
-        return true;
-      });
-  std::vector<Run*> runs;
-  size_t bytes = 0, rows = 0;
-  for (std::deque<Run>& part : scanned) {
-    if (!part.empty() && !part.back().sorted.valid()) sortRun(part.back());
-    for (Run& run : part) {
-      run.sorted.wait();
-      runs.push_back(&run);
-      bytes += run.arena.size();
-      rows += run.sorting.size();
-    }
-  }
-  // The parts checked the bound now and then; the whole is checked here.
-  if (refusal == 0 && bytes + rows * kPerRow > limit_) refusal = 2;
-  outcome =
-      refusal == 1 ? Outcome::Unsuitable : (refusal == 2 ? Outcome::TooLarge : Outcome::Built);
-  if (!st.ok() || outcome != Outcome::Built) return st;
-
-  // One buffer for every run, then the runs merged.
-  arena_.reserve(bytes);
-  std::vector<const std::vector<Sorting>*> sorted;
-  for (Run* run : runs) {
-    const auto base = static_cast<uint32_t>(arena_.size());
-    arena_.append(run->arena);
-    std::string().swap(run->arena);
-    for (Sorting& e : run->sorting) e.offset += base;
-    sorted.push_back(&run->sorting);
-  }
-  auto less = [&](const Sorting& a, const Sorting& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    return orderBytes(a.offset) < orderBytes(b.offset);
-  };
-  // The merge in parts, each on a thread of its own: entries of the first run at even steps
-  // split the order, and every run is cut where they would stand in it.
-  const size_t parts = std::clamp<size_t>(rows / kRunRows, 1, 4);
-  std::vector<std::vector<size_t>> cuts(parts + 1, std::vector<size_t>(sorted.size(), 0));
-  for (size_t r = 0; r < sorted.size(); ++r) cuts[parts][r] = sorted[r]->size();
-  for (size_t p = 1; p < parts; ++p) {
-    const Sorting splitter = (*sorted[0])[sorted[0]->size() * p / parts];
-    for (size_t r = 0; r < sorted.size(); ++r)
-      cuts[p][r] = static_cast<size_t>(
-          std::lower_bound(sorted[r]->begin(), sorted[r]->end(), splitter, less) -
-          sorted[r]->begin());
-  }
-  order_.resize(rows);
-  auto merge = [&](size_t p, size_t out) {
-    // Each step takes the least of the runs' heads.
-    std::vector<std::pair<size_t, size_t>> heads;  // (run, next entry of its sort)
-    for (size_t r = 0; r < sorted.size(); ++r)
-      if (cuts[p][r] < cuts[p + 1][r]) heads.emplace_back(r, cuts[p][r]);
-    while (!heads.empty()) {
-      size_t best = 0;
-      for (size_t h = 1; h < heads.size(); ++h)
-        if (less((*sorted[heads[h].first])[heads[h].second],
-                 (*sorted[heads[best].first])[heads[best].second]))
-          best = h;
-      auto& [run, next] = heads[best];
-      order_[out++] = (*sorted[run])[next].offset;
-      if (++next == cuts[p + 1][run]) heads.erase(heads.begin() + static_cast<ptrdiff_t>(best));
-    }
-  };
-  std::vector<std::future<void>> merges;
-  for (size_t p = 0, out = 0; p < parts; ++p) {
-    merges.push_back(std::async(std::launch::async, merge, p, out));
-    for (size_t r = 0; r < sorted.size(); ++r) out += cuts[p + 1][r] - cuts[p][r];
-  }
-  for (std::future<void>& m : merges) m.wait();
-  // The index by key is only needed once a row is written: it is made while the page is read.
-  indexing_ = std::async(std::launch::async,
-                         [this, slots = std::bit_ceil(rows + rows / 2 + 16)] { reindex(slots); });
-  return db::Status::OK();
-}
-
 size_t SortedKeys::firstFrom(const std::vector<std::string>& values, int count,
                              bool inclusive) const {
   count = std::min<int>(count, static_cast<int>(shape_.termNumeric.size()));
   if (count <= 0) return inclusive ? 0 : order_.size();
+  awaitOrder();
   const std::string position = positionBytes(values, count);
   // No term's bytes are the start of another's: an entry that begins with the position's
   // bytes is equal to it on those terms.
@@ -394,7 +239,7 @@ size_t SortedKeys::firstFrom(const std::vector<std::string>& values, int count,
 
 std::vector<std::string> SortedKeys::keyOf(size_t i) const {
   std::vector<std::string> key;
-  const std::string_view bytes = keyBytes(order_[i]);
+  const std::string_view bytes = keyBytes(entry(i));
   const char* p = bytes.data();
   for (bool numeric : shape_.keyNumeric) {
     if (numeric) {
@@ -415,7 +260,7 @@ std::vector<std::string> SortedKeys::keyOf(size_t i) const {
 
 std::vector<std::string> SortedKeys::orderValuesOf(size_t i) const {
   std::vector<std::string> values;
-  const std::string_view bytes = orderBytes(order_[i]);
+  const std::string_view bytes = orderBytes(entry(i));
   size_t p = 0;
   for (size_t t = 0; t < shape_.termNumeric.size(); ++t) {
     const unsigned char flip = shape_.descending[t] ? 0xff : 0;
@@ -468,6 +313,21 @@ std::vector<uint32_t>::iterator SortedKeys::placeOf(uint32_t offset) {
 
 void SortedKeys::awaitIndex() const {
   if (indexing_.valid()) indexing_.wait();
+}
+
+void SortedKeys::awaitEntry(size_t i) const {
+  for (size_t p = 0; p < mergeParts_; ++p) {
+    const MergePart& m = merging_[p];
+    if (i >= m.to) continue;
+    for (size_t done = m.done.load(std::memory_order_acquire); m.from + done <= i;
+         done = m.done.load(std::memory_order_acquire))
+      m.done.wait(done, std::memory_order_acquire);
+    return;
+  }
+}
+
+void SortedKeys::awaitOrder() const {
+  for (size_t p = 0; p < mergeParts_; ++p) awaitEntry(merging_[p].to - 1);
 }
 
 size_t SortedKeys::slotOf(std::string_view key) const {
@@ -558,6 +418,7 @@ bool SortedKeys::insert(const db::ScanValue* values, int count) {
 }
 
 void SortedKeys::settle() {
+  awaitIndex();
   if (holes_.empty()) return;
   // One pass from the first hole closes them all.
   size_t to = holes_.front(), next = 0;

@@ -8,10 +8,13 @@
 // compare this system's columns, numbers as numbers, descending terms inverted), then the key
 // columns. The order is an array of the entries' offsets, and a hash table of offsets finds an
 // entry by its key. A value of any other kind (NULL, a blob, a text where a number is
-// expected) refuses the build.
+// expected) refuses the build. A build ends once its runs are sorted: their merge into the
+// order goes on on threads of their own, and an entry can be read as soon as the merge has
+// placed it (the first page does not wait for the rest of the order).
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -68,7 +71,10 @@ class SortedKeys {
     return arena_.capacity() + (order_.capacity() + slots_.capacity()) * sizeof(uint32_t);
   }
   // Whether changes left more than half of the buffer unused (build again to compact it).
-  bool worthRebuilding() const { return unused_ * 2 > arena_.size(); }
+  bool worthRebuilding() const {
+    awaitIndex();
+    return unused_ * 2 > arena_.size();
+  }
 
   // The index of the first entry at or after (`inclusive`) or after the position given by the
   // values of the first `count` terms (texts, numbers in decimal), in the order: size() when
@@ -82,7 +88,7 @@ class SortedKeys {
   std::optional<size_t> find(const std::vector<std::string>& key);
   // Entry i's key columns as the entries hold them, and a key's values (texts, numbers in
   // decimal) in the same form: equal exactly when the keys are.
-  std::string_view encodedKeyOf(size_t i) const { return keyBytes(order_[i]); }
+  std::string_view encodedKeyOf(size_t i) const { return keyBytes(entry(i)); }
   std::string encodedKey(const std::vector<std::string>& key) const { return encodeKey(key); }
   // The place of entry i's row when the row was read (see KeyShape::addressFrom): SQLite's
   // rowid, or PostgreSQL's block number times 65,536 plus the row's number in its block.
@@ -101,6 +107,13 @@ class SortedKeys {
 
  private:
   struct Run;
+  // The offset of the entry at place i of the order, once the merge has put it there.
+  uint32_t entry(size_t i) const {
+    awaitEntry(i);
+    return order_[i];
+  }
+  void awaitEntry(size_t i) const;
+  void awaitOrder() const;
   // Appends the entry of a row of the build's query to `arena`; false when a value is not of
   // its kind (nothing is appended then).
   bool append(std::string& arena, const db::ScanValue* values, int count) const;
@@ -123,7 +136,16 @@ class SortedKeys {
   static constexpr uint32_t kErased = UINT32_MAX;
   std::vector<uint32_t> slots_;
   size_t used_ = 0, erased_ = 0;
-  mutable std::future<void> indexing_;  // the index being made after a build
+  // The merge after a build: each part fills the places [from, to) of the order in turn and
+  // tells how many it has filled.
+  struct MergePart {
+    size_t from = 0, to = 0;
+    std::atomic<size_t> done{0};
+  };
+  static constexpr size_t kMergeParts = 4;
+  std::array<MergePart, kMergeParts> merging_;
+  size_t mergeParts_ = 0;               // 0: the order is whole
+  mutable std::future<void> indexing_;  // the merge, then the index, after a build
   std::atomic<bool> stopIndexing_{false};
   void awaitIndex() const;
   void reindex(size_t slots);

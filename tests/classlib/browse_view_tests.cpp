@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <memory>
 
 #include "browse_test_tables.h"
+#include "classlib/sorted_keys.h"
 #include "classlib/view.h"
 #include "db/database.h"
 #include "db/outside_writes.h"
+#include "db/row_scan.h"
 #include "db/transaction.h"
 #include "runtime/expr/binding_table.h"
 #include "runtime/text.h"
@@ -535,6 +538,46 @@ TEST_F(MillionRows, KeysReadInPartsShowTheDatabaseSortAndATransactionsRows) {
   ASSERT_FALSE(fresh.rows().empty());
   EXPECT_EQ(fresh.rows().front().key.at(0), "X000001");
   EXPECT_TRUE(tx.rollback().ok());
+}
+
+// The keys of a million rows come from parts read at once, sorted in runs and merged in parts
+// while the first entries are already read: every entry, in order, is the database's own sort.
+TEST_F(MillionRows, SortedKeysHoldEveryRowInTheDatabaseOrder) {
+  const bool sqlite = db::backend() == db::Backend::Sqlite;
+  classlib::KeyShape shape;
+  shape.termNumeric = {false, true, false};
+  shape.descending = {false, true, false};
+  shape.keyNumeric = {false};
+  shape.keyFrom = {2};
+  shape.addressFrom = 3;
+  classlib::SortedKeys keys(shape, size_t{1} << 30);
+  classlib::SortedKeys::Outcome outcome;
+  const std::vector<db::SqlValue> annulled = {db::SqlValue::ofText("X")};
+  const db::Status st = keys.build("BRWM",
+                                   std::string("SELECT UPPER(BRWM.NOMBRE), BRWM.NUM, BRWM.ID, ") +
+                                       (sqlite ? "BRWM.rowid" : "BRWM.ctid") + " FROM BRWM",
+                                   "BRWM.ESTADO <> $1", annulled, outcome);
+  ASSERT_TRUE(st.ok()) << st.text();
+  ASSERT_EQ(outcome, classlib::SortedKeys::Outcome::Built);
+  ASSERT_EQ(keys.size(), 900'000u);
+  // Read from the first entry on, as pages are, while the merge may still go on.
+  size_t i = 0;
+  const db::Status sorted = db::scanRows(
+      "SELECT UPPER(NOMBRE), NUM, ID FROM BRWM WHERE ESTADO <> $1 ORDER BY 1, 2 DESC, 3", annulled,
+      [&](const db::ScanValue* v, int) {
+        char num[32];
+        const auto end = std::to_chars(num, num + sizeof num, v[1].number).ptr;
+        const std::vector<std::string> row = {std::string(v[0].text), std::string(num, end),
+                                              std::string(v[2].text)};
+        if (i >= keys.size() || keys.orderValuesOf(i) != row) {
+          ADD_FAILURE() << "entry " << i << " is not the database's row " << row[2];
+          return false;
+        }
+        ++i;
+        return true;
+      });
+  ASSERT_TRUE(sorted.ok()) << sorted.text();
+  EXPECT_EQ(i, keys.size());
 }
 
 }  // namespace
