@@ -58,7 +58,10 @@ db::Status SortedKeys::build(std::string_view table, std::string_view select,
   mergeParts_ = 0;
   // Each row also takes its place in the order, and its 24 sort bytes while the build runs.
   constexpr size_t kPerRow = sizeof(uint32_t) + sizeof(Sorting);
-  constexpr int kParts = 4;
+  // Eight parts, however many processors there are: a part waits for its database as it reads
+  // (for the server about half of its time on PostgreSQL), and on four processors eight parts
+  // took no longer than four, on fifteen less than two thirds of the time.
+  constexpr int kParts = 8;
   std::vector<std::deque<Run>> scanned(kParts);
   std::atomic<size_t> used{0};
   struct alignas(64) Tally {  // a part's bytes and rows not yet added, on a line of its own
