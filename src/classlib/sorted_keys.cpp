@@ -30,7 +30,14 @@ double numberOf(std::string_view s) {
   return n;
 }
 
-void putLength(std::string& out, size_t n) {
+// Bytes added at the end of an entry buffer or of a text.
+template <class Out>
+void add(Out& out, std::string_view s) {
+  out.insert(out.end(), s.begin(), s.end());
+}
+
+template <class Out>
+void putLength(Out& out, size_t n) {
   // Base 128, low digits first.
   do {
     const char digit = static_cast<char>(n & 0x7f);
@@ -54,39 +61,43 @@ size_t takeLength(const char*& p) {
 // Order bytes of a term: a number as its 8 bytes made to sort as unsigned (big-endian); a text
 // with its zero bytes written 0 255 and ended by 0 0, so that a shorter text sorts first and no
 // term's bytes are the start of another's. A descending term is inverted.
-void putOrderNumber(std::string& out, double n, bool descending) {
+template <class Out>
+void putOrderNumber(Out& out, double n, bool descending) {
   uint64_t bits = std::bit_cast<uint64_t>(canonical(n));
   bits = (bits >> 63) ? ~bits : bits | (uint64_t{1} << 63);
   if (descending) bits = ~bits;
   for (int shift = 56; shift >= 0; shift -= 8) out.push_back(static_cast<char>(bits >> shift));
 }
 
-void putOrderText(std::string& out, std::string_view s, bool descending) {
+template <class Out>
+void putOrderText(Out& out, std::string_view s, bool descending) {
   const char flip = descending ? static_cast<char>(0xff) : 0;
   const size_t start = out.size();
   if (s.find('\0') == std::string_view::npos) {
-    out.append(s);  // the usual text, copied whole
+    add(out, s);  // the usual text, copied whole
   } else {
     for (char c : s) {
       out.push_back(c);
       if (c == 0) out.push_back(static_cast<char>(0xff));
     }
   }
-  out.append(2, '\0');
+  out.insert(out.end(), 2, '\0');
   if (descending)
     for (size_t i = start; i < out.size(); ++i) out[i] = static_cast<char>(out[i] ^ flip);
 }
 
-void putNumber(std::string& out, double n) {
+template <class Out>
+void putNumber(Out& out, double n) {
   n = canonical(n);
   char b[sizeof n];
   std::memcpy(b, &n, sizeof n);
-  out.append(b, sizeof n);
+  add(out, {b, sizeof n});
 }
 
-void putText(std::string& out, std::string_view s) {
+template <class Out>
+void putText(Out& out, std::string_view s) {
   putLength(out, s.size());
-  out.append(s);
+  add(out, s);
 }
 
 // A row's place as the scan gives it: an integer (SQLite's rowid) or PostgreSQL's "(block,n)".
@@ -115,7 +126,7 @@ int sign(int c) {
 
 }  // namespace
 
-bool SortedKeys::append(std::string& arena, const db::ScanValue* values, int count) const {
+bool SortedKeys::append(EntryBytes& arena, const db::ScanValue* values, int count) const {
   const size_t terms = shape_.termNumeric.size();
   for (int from : shape_.keyFrom)
     if (from < 0 || from >= count) return false;
@@ -156,13 +167,13 @@ bool SortedKeys::append(std::string& arena, const db::ScanValue* values, int cou
     ok = shape_.addressFrom < count && addressOfValue(values[shape_.addressFrom], address);
     char b[sizeof address];
     std::memcpy(b, &address, sizeof address);
-    arena.append(b, sizeof address);
+    add(arena, {b, sizeof address});
   }
   if (!ok) arena.resize(offset);
   return ok;
 }
 
-std::string_view SortedKeys::orderBytesIn(const std::string& arena, uint32_t offset) {
+std::string_view SortedKeys::orderBytesIn(const EntryBytes& arena, uint32_t offset) {
   const char* p = arena.data() + offset + 1;
   const size_t n = takeLength(p);
   return {p, n};

@@ -19,9 +19,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "db/row_scan.h"
@@ -39,6 +42,29 @@ struct KeyShape {
   // can change: PostgreSQL gives a changed row a new one, a vacuum may move rows).
   int addressFrom = -1;
 };
+
+// Bytes whose room, when they grow, is left as it is rather than filled with zeros first: the
+// build makes room for all its entries at once and copies them in on several threads, each
+// then touching its own share of the memory.
+template <class T>
+struct Unfilled : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = Unfilled<U>;
+  };
+  Unfilled() = default;
+  template <class U>
+  Unfilled(const Unfilled<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using EntryBytes = std::vector<char, Unfilled<char>>;
 
 class SortedKeys {
  public:
@@ -116,8 +142,8 @@ class SortedKeys {
   void awaitOrder() const;
   // Appends the entry of a row of the build's query to `arena`; false when a value is not of
   // its kind (nothing is appended then).
-  bool append(std::string& arena, const db::ScanValue* values, int count) const;
-  static std::string_view orderBytesIn(const std::string& arena, uint32_t offset);
+  bool append(EntryBytes& arena, const db::ScanValue* values, int count) const;
+  static std::string_view orderBytesIn(const EntryBytes& arena, uint32_t offset);
   std::string_view orderBytes(uint32_t offset) const { return orderBytesIn(arena_, offset); }
   std::string_view keyBytes(uint32_t offset) const;
   uint32_t keyEnd(uint32_t offset) const;
@@ -129,7 +155,7 @@ class SortedKeys {
 
   KeyShape shape_;
   size_t limit_;
-  std::string arena_;
+  EntryBytes arena_;
   std::vector<uint32_t> order_;
   size_t unused_ = 0;  // bytes of dropped entries
   // The index by key: open addressing over the entries' offsets plus one (0 empty).

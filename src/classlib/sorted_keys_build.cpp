@@ -42,7 +42,7 @@ constexpr size_t kMergeStep = 1024;
 // A part of the rows as the scan reads them: its entries and their sort, done by a thread of
 // its own while the scan reads on.
 struct SortedKeys::Run {
-  std::string arena;
+  EntryBytes arena;
   std::vector<Sorting> sorting;
   std::future<void> sorted;
 };
@@ -131,12 +131,12 @@ db::Status SortedKeys::build(std::string_view table, std::string_view select,
   // One buffer for every run, the runs copied into it by up to four threads at once.
   std::vector<size_t> base(runs.size() + 1, 0);
   for (size_t r = 0; r < runs.size(); ++r) base[r + 1] = base[r] + runs[r]->arena.size();
-  arena_.resize(bytes);
+  arena_.resize(bytes);  // left unwritten: the copies are the first to touch it
   auto copy = [&](size_t first, size_t step) {
     for (size_t r = first; r < runs.size(); r += step) {
       Run& run = *runs[r];
       std::memcpy(arena_.data() + base[r], run.arena.data(), run.arena.size());
-      std::string().swap(run.arena);
+      EntryBytes().swap(run.arena);
       for (Sorting& e : run.sorting) e.offset += static_cast<uint32_t>(base[r]);
     }
   };
