@@ -76,8 +76,9 @@ class SortedKeys {
 
   // Reads the entries from `select` ("SELECT <order terms>, <key columns no term holds> FROM
   // table") under `where`, in parts at once on a large table (db::scanRowsInParts), and sorts
-  // them. TooLarge when they would take more than the byte limit, Unsuitable when a value is not
-  // of its term's kind (the keys are then empty).
+  // them in runs; their merge into the order goes on once it returns. TooLarge when they would
+  // take more than the byte limit, Unsuitable when a value is not of its term's kind (the keys
+  // are then empty).
   // `values` are bound to the placeholders of `where`.
   db::Status build(std::string_view table, std::string_view select, std::string_view where,
                    const std::vector<db::SqlValue>& values, Outcome& outcome);
