@@ -133,7 +133,7 @@ row("front_loaded_memory", figure("front_load_peak_mb", 100.0), 1.0, "peak again
 row("front_long_names_memory", figure("front_names_peak_mb", 100.0), 1.0, "peak against 100 MB")
 
 # --- The other benchmarks with a goal in docs/benchmarks.md. ---
-queries = gbench("queries_bench", repetitions=3, min_time=0.1)
+queries = gbench("queries_bench", repetitions=7, min_time=0.1)
 words = ["generales", "generadas", "asignadas", "con_cotizacion", "con_orden_de_compra",
          "recibidas"]
 for n, word in enumerate(words):
