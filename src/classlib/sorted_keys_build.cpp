@@ -69,13 +69,17 @@ db::Status SortedKeys::build(std::string_view table, std::string_view select,
   };
   std::vector<Tally> counted(kParts);
   std::atomic<int> refusal{0};  // 1: a value of another kind, 2: over the bound
-  auto sortRun = [](Run& run) {
-    run.sorted = std::async(std::launch::async, [&run] {
-      std::sort(run.sorting.begin(), run.sorting.end(), [&](const Sorting& a, const Sorting& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        return orderBytesIn(run.arena, a.offset) < orderBytesIn(run.arena, b.offset);
-      });
+  // The order of entries of `arena`: their first 16 bytes as numbers, then all their bytes.
+  auto byOrder = [](const EntryBytes& arena) {
+    return [&arena](const Sorting& a, const Sorting& b) {
+      if (a.high != b.high) return a.high < b.high;
+      if (a.low != b.low) return a.low < b.low;
+      return orderBytesIn(arena, a.offset) < orderBytesIn(arena, b.offset);
+    };
+  };
+  auto sortRun = [byOrder](Run& run) {
+    run.sorted = std::async(std::launch::async, [&run, byOrder] {
+      std::sort(run.sorting.begin(), run.sorting.end(), byOrder(run.arena));
     });
   };
   db::Status st = db::scanRowsInParts(
@@ -154,11 +158,7 @@ db::Status SortedKeys::build(std::string_view table, std::string_view select,
   for (Run* run : runs) merge->push_back(std::move(run->sorting));
   scanned.clear();
   const std::vector<std::vector<Sorting>>& sorted = *merge;
-  auto less = [this](const Sorting& a, const Sorting& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    return orderBytes(a.offset) < orderBytes(b.offset);
-  };
+  const auto less = byOrder(arena_);
   const size_t parts = std::clamp<size_t>(rows / kRunRows, 1, kMergeParts);
   std::vector<Sorting> samples;
   for (const std::vector<Sorting>& run : sorted)

@@ -1,6 +1,7 @@
 #include "runtime/picture.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -178,27 +179,46 @@ bool isZero(const Decimal& d) {
          d.fraction.find_first_not_of('0') == std::string::npos;
 }
 
-Decimal decimalOf(int64_t v) {
-  Decimal d;
-  d.negative = v < 0;
-  // The magnitude as unsigned, which also holds that of the smallest int64_t.
-  const uint64_t magnitude = d.negative ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  d.whole = std::to_string(magnitude);
-  return d;
+// The digits of v's magnitude, written into `buf`; the magnitude is taken as unsigned, which
+// also holds that of the smallest int64_t.
+std::string_view magnitudeDigits(int64_t v, std::array<char, 24>& buf) {
+  const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), magnitude);
+  return {buf.data(), static_cast<size_t>(res.ptr - buf.data())};
 }
 
-// Shortest fixed notation that reads back as the same double; v must be finite.
-Decimal decimalOf(double v) {
-  Decimal d;
-  d.negative = std::signbit(v);
-  char buf[400];  // the largest double has 309 digits
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
-  if (res.ec != std::errc()) return d;  // cannot happen for a finite double; 0 is the safe answer
-  std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+// The whole and fraction digits of |v| in the shortest fixed notation that reads back as the
+// same double, written into `buf`; v must be finite ("0" otherwise, the safe answer).
+struct DigitViews {
+  std::string_view whole = "0", fraction;
+};
+DigitViews fixedDigits(double v, std::array<char, 400>& buf) {  // the largest has 309 digits
+  const auto res =
+      std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::fixed);
+  if (res.ec != std::errc()) return {};
+  const std::string_view text(buf.data(), static_cast<size_t>(res.ptr - buf.data()));
   const size_t point = text.find('.');
-  d.whole = std::string(text.substr(0, point));
-  if (point != std::string_view::npos) d.fraction = std::string(text.substr(point + 1));
-  return d;
+  if (point == std::string_view::npos) return {text, {}};
+  return {text.substr(0, point), text.substr(point + 1)};
+}
+
+Decimal decimalOf(int64_t v) {
+  std::array<char, 24> buf;
+  return {v < 0, std::string(magnitudeDigits(v, buf)), ""};
+}
+
+Decimal decimalOf(double v) {
+  std::array<char, 400> buf;
+  const DigitViews digits = fixedDigits(v, buf);
+  return {std::signbit(v), std::string(digits.whole), std::string(digits.fraction)};
+}
+
+// `digits` onto `out`, a comma before each group of three counted from the right.
+void appendGrouped(std::string& out, std::string_view digits) {
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
 }
 
 // Rounds half away from zero to exactly `decimals` fraction digits.
@@ -265,10 +285,11 @@ std::optional<std::string> layoutDigits(bool negative, std::string_view whole,
   if (!p.zeroFill) out.append(fill, ' ');
   if (negative) out += '-';
   if (p.zeroFill) out.append(fill, '0');
-  for (size_t i = first; i < wholeEnd; ++i) {
-    if (i > first && commas > 0 && (wholeEnd - i) % 3 == 0) out += ',';
-    out += d[i];
-  }
+  const std::string_view wholeText(d + first, wholeDigits);
+  if (p.grouping)
+    appendGrouped(out, wholeText);
+  else
+    out += wholeText;
   if (n > 0) {
     out += '.';
     out.append(d + wholeEnd, n);
@@ -290,25 +311,16 @@ std::string formatNumber(const Decimal& d, const Picture& p) {
 
 // The same for a value: its digits are written into a buffer, not into a Decimal.
 std::string formatNumber(int64_t v, const Picture& p) {
-  // The magnitude as unsigned, which also holds that of the smallest int64_t.
-  const uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  char buf[24];
-  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude);
-  const std::string_view digits(buf, static_cast<size_t>(res.ptr - buf));
-  return layoutDigits(v < 0, digits, {}, p).value_or(numberDoesNotFit(p));
+  std::array<char, 24> buf;
+  return layoutDigits(v < 0, magnitudeDigits(v, buf), {}, p).value_or(numberDoesNotFit(p));
 }
 
-// Shortest fixed notation that reads back as the same double (as decimalOf), v finite.
+// v finite.
 std::string formatNumber(double v, const Picture& p) {
-  char buf[400];  // the largest double has 309 digits
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed);
-  if (res.ec != std::errc()) return formatNumber(Decimal{}, p);  // cannot happen: v is finite
-  const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
-  const size_t point = text.find('.');
-  const std::string_view whole = text.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-  return layoutDigits(std::signbit(v), whole, fraction, p).value_or(numberDoesNotFit(p));
+  std::array<char, 400> buf;
+  const DigitViews digits = fixedDigits(v, buf);
+  return layoutDigits(std::signbit(v), digits.whole, digits.fraction, p)
+      .value_or(numberDoesNotFit(p));
 }
 
 // A number as typed: blanks around it, a sign, thousands separators, one decimal point.
@@ -697,10 +709,7 @@ std::string grouped(std::string_view text) {
   if (!whole.empty() && (whole[0] == '-' || whole[0] == '+'))
     sign = whole.substr(0, 1), whole.erase(0, 1);
   std::string out;
-  for (size_t i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) out += ',';
-    out += whole[i];
-  }
+  appendGrouped(out, whole);
   return sign + out + (point == std::string_view::npos ? "" : std::string(text.substr(point)));
 }
 

@@ -16,10 +16,9 @@ class KeySet {
 
   // Adds `key`; false when it was there already.
   bool insert(int key) {
-    const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
-    if (at != keys_.end() && *at == key) return false;
-    keys_.insert(at, key);
-    return true;
+    const size_t before = keys_.size();
+    insert(lower_bound(key), key);
+    return keys_.size() != before;
   }
   // Adds `key` at `hint` when it belongs there (keys added in order go in without a search);
   // answers where the key is.
